@@ -1,0 +1,33 @@
+#pragma once
+// The companion lock-on plug-in's double: a module named fixsight.dll whose image holds the
+// lock-on target pointer at its base + 0x367F8.
+
+#include <cstdint>
+#include <string>
+
+namespace sim {
+
+class Companion {
+public:
+    static constexpr std::uintptr_t kTargetOffset = 0x367F8;
+
+    // Loads the module (fixsight.dll from this build) unless `load` is false.
+    explicit Companion(bool load = true);
+    ~Companion(); // unloads
+    Companion(const Companion&) = delete;
+    Companion& operator=(const Companion&) = delete;
+
+    void Load();
+    void Unload();
+    bool Loaded() const { return module_ != nullptr; }
+    std::uintptr_t Base() const; // 0 when not loaded
+    void SetTarget(void* target);
+    void* Target() const;
+
+private:
+    void* module_ = nullptr;
+};
+
+std::string CompanionModulePath();
+
+} // namespace sim

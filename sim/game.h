@@ -1,0 +1,253 @@
+#pragma once
+// The simulated game: runtime 1.5.39 as far as the plug-in can see it. One game per process; its
+// image is what the plug-in resolves as ImageBase. Tests, the sandbox and the benchmarks build a
+// world through this class and drive it the way the game does: raw virtual-slot calls only.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct Vec3 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+// The game functions and virtual slots the plug-in may call; each call is recorded.
+enum class GameFn : std::uint8_t {
+    ProjectileUpdate,     // GameProjectileUpdate (projectile, value)
+    ToggleHandler,        // GameToggleHandler (handler, event)
+    ShowNotification,     // (text, zero, show)
+    LookupRefByHandle,    // (handle address, out-slot address); args[2] = handle value
+    EligibilityTest1,     // (player, candidate)
+    EligibilityTest2,     // (player, candidate, scratch)
+    LookupFormById,       // (form id)
+    RuntimeDynamicCast,   // (object, vfDelta, from, to, isReference)
+    GetEventSources,      // ()
+    AttachSink,           // (source, sink)
+    ScanExclusionTest,    // slot 94 (reference)
+    GetSceneNode,         // slot 112 (reference or projectile)
+    ExclusionTest,        // slot 153 (reference, flag)
+    FindNodeByName,       // slot 42 (node, name holder address); args[2] = the name's address
+    ReplacedSlot,         // the original slot 134 or slot 4 value: a hook must never call it
+    UnexpectedSlot,       // any other slot of a simulated table
+};
+const char* GameFnName(GameFn fn);
+
+struct GameCall {
+    GameFn fn;
+    std::array<std::uint64_t, 5> args{};
+};
+
+enum class ProjectileClass : std::uint8_t {
+    Arrow,   // table A; falls under gravity
+    Missile, // table B (spells); flies straight
+};
+
+struct ActorSpec {
+    std::string name = "actor";
+    Vec3 position{};
+    Vec3 velocity{}; // straight-line motion, units per second
+    std::uint8_t typeCode = 0x3E;
+    bool exclusionTest = false;     // slot 153 answer: true excludes
+    bool scanExclusionTest = false; // slot 94 answer: true excludes
+    bool exclusionFlag = false;     // bit 0x40000 at +0x1FC
+    bool eligible1 = true;          // EligibilityTest1 answer
+    bool eligible2 = true;          // EligibilityTest2 answer
+    std::string aimNodeName = "NPC Spine2 [Spn2]";
+    float aimNodeHeight = 100.0f; // above the actor's position
+    bool hasSceneNode = true;
+    bool hasAimNode = true;        // a node of aimNodeName exists under the scene node
+    bool hasAimEntry = true;       // the object behind the two links holds an aim entry
+    bool nullFirstLink = false;    // +0x1F0 is null
+    bool nullSecondLink = false;   // +0x268 of the first link object is null
+    bool nullNamePointer = false;  // the aim entry's name holder holds null
+    bool inActorList = true;
+    float radius = 40.0f;  // hit radius around the body's vertical axis
+    float height = 130.0f; // body from position.z to position.z + height
+};
+
+struct ProjectileSpec {
+    ProjectileClass projectileClass = ProjectileClass::Arrow;
+    Vec3 position{};
+    Vec3 velocity{};
+    std::uint32_t kind = 0x100000; // the value at +0x120
+    bool hasSceneNode = true;
+    float lifetime = 10.0f; // seconds before a missed projectile is retired
+};
+
+struct SpellSpec {
+    std::uint32_t formId = 0x00012FCD;
+    bool isSpell = true;          // RuntimeDynamicCast yields it (false: a form of another type)
+    bool registered = true;       // LookupFormById finds it
+    bool nullFirstLink = false;   // +0x78
+    bool nullSecondLink = false;  // +0xC8 of the first linked object
+    std::uint8_t deliveryByte = 1; // +0x82 of the second linked object
+    std::uint32_t requiredField = 1; // +0xDC of the first linked object
+};
+
+class Actor;
+class Projectile;
+
+enum class ProjectileState : std::uint8_t { Flying, Hit, Expired };
+
+// Everything the simulation has recorded about one projectile update.
+struct UpdateRecord {
+    double time;
+    Vec3 position;
+    Vec3 velocity;
+    bool steered; // the plug-in changed its velocity during this update
+};
+
+class Actor {
+public:
+    const std::string& Name() const;
+    void* Reference() const;     // the game reference the plug-in sees
+    std::uint32_t Handle() const;
+    Vec3 Position() const;
+    void SetPosition(Vec3 position); // moves the scene nodes along
+    Vec3 Velocity() const;
+    void SetVelocity(Vec3 velocity);
+    Vec3 AimPoint() const;           // world position of the aim node
+    void* SceneNode() const;         // null when the spec says so
+    void* AimNode() const;           // null when there is none
+    ActorSpec& Spec();               // answers of the tests may be changed at any time
+    const ActorSpec& Spec() const;
+
+    struct Impl;
+    explicit Actor(std::unique_ptr<Impl> impl);
+    ~Actor();
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+class Projectile {
+public:
+    int Id() const;
+    void* Object() const;     // the game projectile the plug-in sees
+    void* SceneNode() const;  // null when the spec says so
+    ProjectileClass Class() const;
+    Vec3 Position() const;
+    Vec3 Velocity() const;
+    void SetVelocity(Vec3 velocity);
+    float Elevation() const;
+    float Heading() const;
+    std::array<float, 9> Matrix() const; // the scene node's rotation; identity when it has none
+    std::uint32_t Kind() const;
+    ProjectileState State() const;
+    const Actor* HitActor() const;
+    double HitTime() const;
+    int Updates() const;
+    const std::vector<UpdateRecord>& Track() const;
+
+    struct Impl;
+    explicit Projectile(std::unique_ptr<Impl> impl);
+    ~Projectile();
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+class Game {
+public:
+    // The process's game. Created on first use; SimulatedMainModule() hands its image out.
+    static Game& Instance();
+
+    // Back to a fresh game: the image as the game ships it (tables unpatched, read-only), an empty
+    // world with only the player at the origin facing +y, no sinks attached, nothing recorded.
+    void Reset();
+
+    // --- The image -------------------------------------------------------------------------
+    std::uintptr_t ImageBase() const;
+    std::size_t ImageSize() const;
+    // Address of slot `slot` of the virtual table at image offset `tableOffset`.
+    void** TableSlot(std::uintptr_t tableOffset, std::size_t slot) const;
+    // What the slot held as the game shipped it.
+    void* OriginalSlotValue(std::uintptr_t tableOffset, std::size_t slot) const;
+    // Win32 protection value (0x02, 0x04, 0x20, 0x40) of the page that holds `address`.
+    std::uint32_t Protection(const void* address) const;
+    // A copy of the image's data pages (tables, globals, descriptors) for byte comparison.
+    std::vector<std::byte> SnapshotData() const;
+
+    // --- The world -------------------------------------------------------------------------
+    Actor& Player();
+    Actor& AddActor(const ActorSpec& spec);
+    const std::vector<Actor*>& Actors() const; // player first
+    Actor* FindActor(const std::string& name);
+    // The actor list exactly as the scan will see it (handles in order; any values allowed).
+    void SetActorListHandles(std::vector<std::uint32_t> handles);
+    std::vector<std::uint32_t> ActorListHandles() const;
+    void SetSkippedHandle(std::uint32_t handle); // default: the player's handle
+    // A handle that LookupRefByHandle resolves to `reference` (any pointer, for odd cases).
+    std::uint32_t RegisterHandle(void* reference);
+
+    Projectile& SpawnProjectile(const ProjectileSpec& spec);
+    const std::vector<Projectile*>& Projectiles() const;
+
+    void AddSpell(const SpellSpec& spec);
+
+    // --- Dispatch as the game does it ------------------------------------------------------
+    // One update through raw slot 134 of the projectile's table; returns what the slot returned.
+    std::uint64_t UpdateProjectile(Projectile& projectile, std::uint64_t value);
+    // One raw slot 134 call with any object pointer (null included) on table A or B.
+    std::uint64_t CallProjectileSlot(ProjectileClass table, void* object, std::uint64_t value);
+    // The value GameProjectileUpdate returns for the update with value `value`.
+    static std::uint64_t UpdateResultFor(std::uint64_t value);
+
+    // Fires a TESPlayerBowShotEvent to every attached bow-shot sink through raw slot 1, then
+    // looses an arrow from the player (1.5 units above its position + 100 on z) along
+    // `direction` at `speed`.
+    Projectile& ShootArrow(Vec3 direction, float speed);
+    // Delivers a bow-shot event with any event pointer (null included); no arrow.
+    void DispatchBowShotEvent(const void* event);
+    // Fires a TESSpellCastEvent(caster, formId) to every attached spell-cast sink through raw
+    // slot 1; when `direction` is given a missile is launched from the caster.
+    void CastSpell(void* caster, std::uint32_t formId);
+    Projectile& CastSpellMissile(void* caster, std::uint32_t formId, Vec3 direction, float speed);
+    void DispatchSpellCastEvent(const void* event);
+    // Sends a ControlEvent through raw slot 4 of the toggle handler's table.
+    std::uint64_t SendControl(float pressValue, float holdTime);
+    // The value GameToggleHandler returns, and ShowNotification's.
+    static constexpr std::uint64_t kToggleHandlerResult = 0x70661E00C0DEull;
+    static constexpr std::uint64_t kNotificationResult = 0x0000B0A7D1500000ull;
+    void* ToggleHandlerObject() const;
+    void* LastControlEvent() const;
+
+    // Advances the world by one time step: actors move, then every flying projectile is updated
+    // through its slot 134 (the value passed is the frame number), hits and expiry are decided.
+    void Step();
+    // Steps until `seconds` of game time have passed or no projectile is flying.
+    void Run(double seconds);
+    double Time() const;
+    double TimeStep() const;
+    void SetTimeStep(double seconds);
+    std::uint64_t Frame() const;
+    static constexpr float kGravity = 686.0f; // units per second squared, on arrows
+
+    // --- What the game saw ----------------------------------------------------------------
+    const std::vector<GameCall>& Calls() const;
+    std::vector<GameCall> CallsOf(GameFn fn) const;
+    void ClearCalls();
+    void SetRecording(bool on); // off for benchmarks: the game functions then record nothing
+    const std::vector<std::string>& Notifications() const;
+    std::size_t AttachedSpellCastSinks() const;
+    std::size_t AttachedBowShotSinks() const;
+    void* EventSourceHolder() const;
+
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+    struct Impl;
+
+private:
+    Game();
+    ~Game();
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace sim
