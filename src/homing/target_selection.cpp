@@ -2,8 +2,12 @@
 
 namespace veerbolt {
 
-void* SelectTarget() { return nullptr; }
+void* SelectTarget() {
+    return nullptr;
+}
 
-void* FindNearestTarget() { return nullptr; }
+void* FindNearestTarget() {
+    return nullptr;
+}
 
 } // namespace veerbolt
