@@ -12,7 +12,7 @@ namespace sim {
 struct QueryResult {
     bool accepted = false;
     std::uint32_t descriptorVersion = 0;
-    std::string name; // the plug-in name the descriptor points to
+    std::string name;              // the plug-in name the descriptor points to
     std::uint32_t pluginVersion = 0;
     std::uint32_t descriptorBytes4To7 = 0; // must still hold the host's filler
 };

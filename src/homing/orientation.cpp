@@ -2,9 +2,7 @@
 
 namespace veerbolt {
 
-Angles DirectionToAngles(float, float, float) {
-    return {};
-}
+Angles DirectionToAngles(float, float, float) { return {}; }
 
 void DirectionToRotationMatrix(game::RotationMatrix&, double, double, double) {}
 

@@ -6,9 +6,7 @@ std::uint32_t PlayerBowShotEventHandler::HandleEvent(const TESPlayerBowShotEvent
     return 0;
 }
 
-std::uint32_t OnSpellCastEventHandler::HandleEvent(const TESSpellCastEvent*, void*) {
-    return 0;
-}
+std::uint32_t OnSpellCastEventHandler::HandleEvent(const TESSpellCastEvent*, void*) { return 0; }
 
 void AttachShotSinks() {}
 

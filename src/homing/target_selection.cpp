@@ -2,12 +2,8 @@
 
 namespace veerbolt {
 
-void* SelectTarget() {
-    return nullptr;
-}
+void* SelectTarget() { return nullptr; }
 
-void* FindNearestTarget() {
-    return nullptr;
-}
+void* FindNearestTarget() { return nullptr; }
 
 } // namespace veerbolt

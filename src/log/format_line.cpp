@@ -230,8 +230,8 @@ std::size_t FormatLine(char* buffer, std::size_t size, const char* format, std::
         case 'd':
         case 'i': {
             const std::int64_t value = SignedArgument(length, ap);
-            const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                                      : static_cast<std::uint64_t>(value);
+            const std::uint64_t magnitude =
+                value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
             const std::size_t count = ToDigits(magnitude, 10, false, digits, &first);
             const char sign = value < 0 ? '-' : spec.plus ? '+' : spec.space ? ' ' : '\0';
             PutPadded(out, spec, sign, first, count, true);

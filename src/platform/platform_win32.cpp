@@ -2,8 +2,8 @@
 
 #include "platform/platform.h"
 
-#include <shlobj.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <share.h>
 
@@ -11,9 +11,7 @@
 
 namespace veerbolt::platform {
 
-std::uintptr_t MainModuleBase() {
-    return reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr));
-}
+std::uintptr_t MainModuleBase() { return reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr)); }
 
 std::uintptr_t LoadedModuleBase(const char* name) {
     wchar_t wide[kMaxPath] = {};
@@ -37,16 +35,10 @@ std::int32_t GetDocumentsFolder(int folder, char (&path)[kMaxPath]) {
     return SHGetFolderPathA(nullptr, folder, nullptr, 0, path);
 }
 
-void CreateDirectoryAt(const char* path) {
-    CreateDirectoryA(path, nullptr);
-}
+void CreateDirectoryAt(const char* path) { CreateDirectoryA(path, nullptr); }
 
-std::FILE* OpenDenyWrite(const char* path) {
-    return _fsopen(path, "w", _SH_DENYWR);
-}
+std::FILE* OpenDenyWrite(const char* path) { return _fsopen(path, "w", _SH_DENYWR); }
 
-std::uint32_t LastError() {
-    return GetLastError();
-}
+std::uint32_t LastError() { return GetLastError(); }
 
 } // namespace veerbolt::platform
