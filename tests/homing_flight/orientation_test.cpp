@@ -107,8 +107,9 @@ TEST(Orientation, ExactCasesBitForBit) {
 
 // Angles whose last bit belongs to the math library: within one unit in the last place.
 TEST(Orientation, LibraryAnglesWithinOneUlp) {
-    EXPECT_NEAR(DirectionToAngles(0.6f, 0.8f, 0.0f).heading, std::atan2(0.6, 0.8), 6e-8);
-    EXPECT_NEAR(DirectionToAngles(0.0f, 0.6f, 0.8f).elevation, std::asin(0.8), 6e-8);
+    const double x = 0.6f, y = 0.8f; // the single-precision inputs, widened
+    EXPECT_NEAR(DirectionToAngles(0.6f, 0.8f, 0.0f).heading, std::atan2(x, y), 6e-8);
+    EXPECT_NEAR(DirectionToAngles(0.0f, 0.6f, 0.8f).elevation, std::asin(y), 6e-8);
 }
 
 // The two additions of pi fire on ordered comparisons only.
