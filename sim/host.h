@@ -12,7 +12,7 @@ namespace sim {
 struct QueryResult {
     bool accepted = false;
     std::uint32_t descriptorVersion = 0;
-    std::string name;              // the plug-in name the descriptor points to
+    std::string name; // the plug-in name the descriptor points to
     std::uint32_t pluginVersion = 0;
     std::uint32_t descriptorBytes4To7 = 0; // must still hold the host's filler
 };
@@ -49,7 +49,12 @@ public:
     void* Export(const char* name) const;
 
 private:
+    struct Callbacks; // the host functions the plug-in calls
+
+    std::string path_;
     void* module_ = nullptr;
+    std::uint32_t handle_ = 0;
+    bool offerMessaging_ = true;
     std::uint32_t handleGetterCalls_ = 0;
     std::vector<std::uint32_t> interfaceRequests_;
     std::vector<ListenerRegistration> registrations_;
