@@ -8,6 +8,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+// windows.h renames SendMessage to SendMessageA; the host's method keeps its own name.
+#undef SendMessage
 #else
 #include <dlfcn.h>
 #endif

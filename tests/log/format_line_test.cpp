@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -38,7 +39,7 @@ TEST(FormatLine, ConversionsGiveTheSameBytesOnEveryBuild) {
     struct Case {
         const char* label;
         std::string actual;
-        const char* expected;
+        std::string expected;
     };
     const Case cases[] = {
         {"pointer with letter digits", Format("%p", Pointer(0x00007FFABCDEF012)),
@@ -66,6 +67,8 @@ TEST(FormatLine, ConversionsGiveTheSameBytesOnEveryBuild) {
         {"assertion for E_FAIL", Format("(code = %16I64X (%I64d))", -2147467259ll, -2147467259ll),
          "(code = FFFFFFFF80004005 (-2147467259))"},
         {"percent sign", Format("100%%"), "100%"},
+        {"width from a negative argument", Format("[%*d]", -4, 7), "[7   ]"},
+        {"width from the lowest int", Format("%*d", INT_MIN, 1), "1" + std::string(4095, ' ')},
         {"empty text", Format("%s", ""), ""},
     };
     for (const Case& c : cases) {

@@ -56,6 +56,7 @@ TEST_F(LogFileTest, MissingFoldersAreCreatedAndExistingOnesKept) {
     EXPECT_EQ(RunGameStart(), test::OutputLines({"Load"}));
     EXPECT_EQ(logs_.Read(), test::LogLines({"Load"}));
     EXPECT_EQ(test::ReadFile(myGames / "keep.txt"), "kept");
+    fs::remove(myGames / "keep.txt");
 }
 
 TEST_F(LogFileTest, NextRunStartsTheFileAfresh) {
@@ -76,7 +77,7 @@ TEST_F(LogFileTest, NamesHeldByAnotherProgramArePassedOver) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.held << " names held");
         StopHost();
-        fs::remove_all(logs_.Folder());
+        logs_.RemoveLogFiles();
         fs::create_directories(logs_.Folder());
         std::list<test::HeldFile> held;
         for (int attempt = 0; attempt < c.held; ++attempt) {
@@ -106,9 +107,10 @@ TEST_F(LogFileTest, FolderThatCannotBeMadeLeavesNoFile) {
     // A file where the SKSE folder belongs: the folder can't be made, so no name can be opened.
     const fs::path parent = logs_.Folder().parent_path();
     fs::create_directories(parent);
-    if (fs::is_directory(logs_.Folder())) {
-        fs::remove_all(logs_.Folder());
+    if (fs::exists(logs_.Folder()) && !fs::is_empty(logs_.Folder())) {
+        GTEST_SKIP() << "the SKSE folder holds other files"; // a real user's documents folder
     }
+    fs::remove(logs_.Folder());
     std::ofstream(logs_.Folder()) << "not a folder";
 
     EXPECT_EQ(RunGameStart(), test::OutputLines({"Load"}));
