@@ -38,7 +38,8 @@ public:
                       std::uint32_t handle = 42);
     // Calls SKSEPlugin_Load; `messaging` false makes the interface getter return null.
     bool Load(bool messaging = true);
-    // Delivers a message of `type` to every registered listener (from "SKSE").
+    // Delivers a message of `type` to every registered listener (from "SKSE"). windows.h defines
+    // SendMessage as a macro: a file that includes it undefines SendMessage after it.
     void SendMessage(std::uint32_t type);
 
     std::uint32_t HandleGetterCalls() const { return handleGetterCalls_; }
