@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "flight_state.h"
 #include "game/game_addresses.h"
 #include "homing/shared_state.h"
 #include "homing/steering_hook.h"
@@ -25,35 +26,9 @@ using sim::ProjectileClass;
 
 constexpr std::uint64_t kValue = 0x8000000F00000123ull;
 
-std::uint32_t Bits(float value) {
-    return std::bit_cast<std::uint32_t>(value);
-}
-
-// Everything the hook may write into a projectile and its node, bit for bit.
-struct Flight {
-    std::array<std::uint32_t, 3> velocity;
-    std::uint32_t elevation;
-    std::uint32_t heading;
-    std::array<std::uint32_t, 9> matrix;
-
-    static Flight Of(const sim::Projectile& p) {
-        Flight f{};
-        const sim::Vec3 v = p.Velocity();
-        f.velocity = {Bits(v.x), Bits(v.y), Bits(v.z)};
-        f.elevation = Bits(p.Elevation());
-        f.heading = Bits(p.Heading());
-        const auto m = p.Matrix();
-        for (int i = 0; i < 9; ++i) {
-            f.matrix[i] = Bits(m[i]);
-        }
-        return f;
-    }
-    bool operator==(const Flight&) const = default;
-};
-
-std::uint64_t Address(const void* pointer) {
-    return reinterpret_cast<std::uintptr_t>(pointer);
-}
+using homing_test::Address;
+using homing_test::Bits;
+using homing_test::Flight;
 
 class SimulatedFlight : public testing::Test {
 protected:
@@ -111,11 +86,7 @@ TEST_F(SimulatedFlight, InstallingRedirectsTheThreeSlotsAndNothingElse) {
     EXPECT_EQ(game.Protection(toggleSlot), 0x02u);
 
     ASSERT_EQ(before.size(), after.size());
-    int changedWords = 0;
-    for (std::size_t i = 0; i < before.size(); i += 8) {
-        changedWords += std::memcmp(&before[i], &after[i], 8) != 0 ? 1 : 0;
-    }
-    EXPECT_EQ(changedWords, 3);
+    EXPECT_EQ(homing_test::ChangedWords(before, after), 3);
 }
 
 // A world that would steer, with one thing spoilt.
