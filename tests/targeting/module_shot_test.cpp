@@ -66,37 +66,36 @@ TEST_F(ModuleShotTest, EventsReachTheSinksThroughSlotOne) {
     EXPECT_EQ(Game().CallsOf(GameFn::LookupRefByHandle).size(), 2u);
 }
 
-// Actors around the player, none in the arrow's straight path: the arrow hits only if steered.
+// Actors around the player, none in the arrow's straight path nor on the line to another: the arrow
+// hits one only when steered, and only the one it was steered at.
 class ModuleEndToEndTest : public ModuleShotTest {
 protected:
     void SetUp() override {
         ModuleShotTest::SetUp();
-        excluded_ = &Game().AddActor({.name = "near but excluded",
-                                      .position = {200.0f, 800.0f, 0.0f},
-                                      .exclusionFlag = true});
-        nonActor_ = &Game().AddActor(
+        Game().AddActor({.name = "near but excluded",
+                         .position = {200.0f, 800.0f, 0.0f},
+                         .exclusionFlag = true});
+        Game().AddActor(
             {.name = "not an actor", .position = {-150.0f, 500.0f, 0.0f}, .typeCode = 0x3D});
         eligible_ = &Game().AddActor({.name = "eligible", .position = {600.0f, 1500.0f, 0.0f}});
-        farther_ = &Game().AddActor({.name = "farther", .position = {-900.0f, 2500.0f, 0.0f}});
+        farther_ = &Game().AddActor({.name = "farther", .position = {-1500.0f, 2500.0f, 0.0f}});
     }
 
-    // Shoots straight ahead and lets the arrow fly until it is done.
-    const sim::Actor* ShootAndFly() {
+    // Shoots straight ahead, lets the arrow fly until it is done and names what it hit.
+    static std::string ShootAndFly() {
         sim::Projectile& arrow = Game().ShootArrow({0.0f, 1.0f, 0.05f}, 3000.0f);
         Game().Run(5.0);
-        EXPECT_EQ(arrow.State(), sim::ProjectileState::Hit);
-        return arrow.HitActor();
+        const sim::Actor* hit = arrow.HitActor();
+        return hit != nullptr ? hit->Name() : "nothing";
     }
 
-    sim::Actor* excluded_ = nullptr;
-    sim::Actor* nonActor_ = nullptr;
     sim::Actor* eligible_ = nullptr;
     sim::Actor* farther_ = nullptr;
 };
 
 TEST_F(ModuleEndToEndTest, ArrowHomesOntoTheNearestEligibleActor) {
     host_->SendMessage(kSetUpMessage);
-    EXPECT_EQ(ShootAndFly(), eligible_);
+    EXPECT_EQ(ShootAndFly(), eligible_->Name());
 }
 
 TEST_F(ModuleEndToEndTest, ArrowHomesOntoTheCompanionsTarget) {
@@ -113,7 +112,7 @@ TEST_F(ModuleEndToEndTest, ArrowHomesOntoTheCompanionsTarget) {
                   companion.Base(), companion.Base() + sim::Companion::kTargetOffset);
     EXPECT_EQ(logged, line);
 
-    EXPECT_EQ(ShootAndFly(), farther_);
+    EXPECT_EQ(ShootAndFly(), farther_->Name());
 }
 
 } // namespace
