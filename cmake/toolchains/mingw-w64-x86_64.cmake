@@ -9,6 +9,12 @@ find_program(CMAKE_CXX_COMPILER NAMES ${VEERBOLT_MINGW_TRIPLE}-g++-posix ${VEERB
 find_program(CMAKE_RC_COMPILER NAMES ${VEERBOLT_MINGW_TRIPLE}-windres REQUIRED)
 find_program(VEERBOLT_MINGW_OBJDUMP NAMES ${VEERBOLT_MINGW_TRIPLE}-objdump)
 
+# Every Windows binary of this build folds libgcc, libstdc++ and libwinpthread in, so that it needs
+# only system DLLs: in the game and under Wine alike.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(CMAKE_SHARED_LINKER_FLAGS_INIT -static)
+set(CMAKE_MODULE_LINKER_FLAGS_INIT -static)
+
 set(CMAKE_FIND_ROOT_PATH /usr/${VEERBOLT_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
