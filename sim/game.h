@@ -20,22 +20,22 @@ struct Vec3 {
 
 // The game functions and virtual slots the plug-in may call; each call is recorded.
 enum class GameFn : std::uint8_t {
-    ProjectileUpdate,     // GameProjectileUpdate (projectile, value)
-    ToggleHandler,        // GameToggleHandler (handler, event)
-    ShowNotification,     // (text, zero, show)
-    LookupRefByHandle,    // (handle address, out-slot address); args[2] = handle value
-    EligibilityTest1,     // (player, candidate)
-    EligibilityTest2,     // (player, candidate, scratch)
-    LookupFormById,       // (form id)
-    RuntimeDynamicCast,   // (object, vfDelta, from, to, isReference)
-    GetEventSources,      // ()
-    AttachSink,           // (source, sink)
-    ScanExclusionTest,    // slot 94 (reference)
-    GetSceneNode,         // slot 112 (reference or projectile)
-    ExclusionTest,        // slot 153 (reference, flag)
-    FindNodeByName,       // slot 42 (node, name holder address); args[2] = the name's address
-    ReplacedSlot,         // the original slot 134 or slot 4 value: a hook must never call it
-    UnexpectedSlot,       // any other slot of a simulated table
+    ProjectileUpdate,   // GameProjectileUpdate (projectile, value)
+    ToggleHandler,      // GameToggleHandler (handler, event)
+    ShowNotification,   // (text, zero, show)
+    LookupRefByHandle,  // (handle address, out-slot address); args[2] = handle value
+    EligibilityTest1,   // (player, candidate)
+    EligibilityTest2,   // (player, candidate, scratch)
+    LookupFormById,     // (form id)
+    RuntimeDynamicCast, // (object, vfDelta, from, to, isReference)
+    GetEventSources,    // ()
+    AttachSink,         // (source, sink)
+    ScanExclusionTest,  // slot 94 (reference)
+    GetSceneNode,       // slot 112 (reference or projectile)
+    ExclusionTest,      // slot 153 (reference, flag)
+    FindNodeByName,     // slot 42 (node, name holder address); args[2] = the name's address
+    ReplacedSlot,       // the original slot 134 or slot 4 value: a hook must never call it
+    UnexpectedSlot,     // any other slot of a simulated table
 };
 const char* GameFnName(GameFn fn);
 
@@ -62,11 +62,11 @@ struct ActorSpec {
     std::string aimNodeName = "NPC Spine2 [Spn2]";
     float aimNodeHeight = 100.0f; // above the actor's position
     bool hasSceneNode = true;
-    bool hasAimNode = true;        // a node of aimNodeName exists under the scene node
-    bool hasAimEntry = true;       // the object behind the two links holds an aim entry
-    bool nullFirstLink = false;    // +0x1F0 is null
-    bool nullSecondLink = false;   // +0x268 of the first link object is null
-    bool nullNamePointer = false;  // the aim entry's name holder holds null
+    bool hasAimNode = true;       // a node of aimNodeName exists under the scene node
+    bool hasAimEntry = true;      // the object behind the two links holds an aim entry
+    bool nullFirstLink = false;   // +0x1F0 is null
+    bool nullSecondLink = false;  // +0x268 of the first link object is null
+    bool nullNamePointer = false; // the aim entry's name holder holds null
     bool inActorList = true;
     float radius = 40.0f;  // hit radius around the body's vertical axis
     float height = 130.0f; // body from position.z to position.z + height
@@ -83,11 +83,11 @@ struct ProjectileSpec {
 
 struct SpellSpec {
     std::uint32_t formId = 0x00012FCD;
-    bool isSpell = true;          // RuntimeDynamicCast yields it (false: a form of another type)
-    bool registered = true;       // LookupFormById finds it
-    bool nullFirstLink = false;   // +0x78
-    bool nullSecondLink = false;  // +0xC8 of the first linked object
-    std::uint8_t deliveryByte = 1; // +0x82 of the second linked object
+    bool isSpell = true;             // RuntimeDynamicCast yields it (false: a form of another type)
+    bool registered = true;          // LookupFormById finds it
+    bool nullFirstLink = false;      // +0x78
+    bool nullSecondLink = false;     // +0xC8 of the first linked object
+    std::uint8_t deliveryByte = 1;   // +0x82 of the second linked object
     std::uint32_t requiredField = 1; // +0xDC of the first linked object
 };
 
@@ -107,17 +107,21 @@ struct UpdateRecord {
 class Actor {
 public:
     const std::string& Name() const;
-    void* Reference() const;     // the game reference the plug-in sees
+    void* Reference() const; // the game reference the plug-in sees
     std::uint32_t Handle() const;
     Vec3 Position() const;
     void SetPosition(Vec3 position); // moves the scene nodes along
     Vec3 Velocity() const;
     void SetVelocity(Vec3 velocity);
-    Vec3 AimPoint() const;           // world position of the aim node
-    void* SceneNode() const;         // null when the spec says so
-    void* AimNode() const;           // null when there is none
-    ActorSpec& Spec();               // answers of the tests may be changed at any time
+    Vec3 AimPoint() const;   // world position of the aim node
+    void* SceneNode() const; // null when the spec says so
+    void* AimNode() const;   // null when there is none
+    // The answers of the game's tests (exclusion, eligibility) may be changed here at any time;
+    // fields that live in the reference's memory change through the setters below.
+    ActorSpec& Spec();
     const ActorSpec& Spec() const;
+    void SetTypeCode(std::uint8_t typeCode);
+    void SetExclusionFlag(bool set);
 
     struct Impl;
     explicit Actor(std::unique_ptr<Impl> impl);
@@ -130,8 +134,8 @@ private:
 class Projectile {
 public:
     int Id() const;
-    void* Object() const;     // the game projectile the plug-in sees
-    void* SceneNode() const;  // null when the spec says so
+    void* Object() const;    // the game projectile the plug-in sees
+    void* SceneNode() const; // null when the spec says so
     ProjectileClass Class() const;
     Vec3 Position() const;
     Vec3 Velocity() const;
@@ -151,6 +155,7 @@ public:
     ~Projectile();
 
 private:
+    friend class Game;
     std::unique_ptr<Impl> impl_;
 };
 
@@ -199,18 +204,21 @@ public:
     std::uint64_t CallProjectileSlot(ProjectileClass table, void* object, std::uint64_t value);
     // The value GameProjectileUpdate returns for the update with value `value`.
     static std::uint64_t UpdateResultFor(std::uint64_t value);
+    // What the slots as the game ships them return (never GameProjectileUpdate's result).
+    static constexpr std::uint64_t kReplacedSlotResult = 0xBAD5107ull;
 
     // Fires a TESPlayerBowShotEvent to every attached bow-shot sink through raw slot 1, then
-    // looses an arrow from the player (1.5 units above its position + 100 on z) along
-    // `direction` at `speed`.
+    // looses an arrow (table A) from the player's launch point along `direction` at `speed`.
     Projectile& ShootArrow(Vec3 direction, float speed);
     // Delivers a bow-shot event with any event pointer (null included); no arrow.
     void DispatchBowShotEvent(const void* event);
     // Fires a TESSpellCastEvent(caster, formId) to every attached spell-cast sink through raw
-    // slot 1; when `direction` is given a missile is launched from the caster.
+    // slot 1. CastSpellMissile then launches a missile (table B) from the caster.
     void CastSpell(void* caster, std::uint32_t formId);
-    Projectile& CastSpellMissile(void* caster, std::uint32_t formId, Vec3 direction, float speed);
+    Projectile& CastSpellMissile(Actor& caster, std::uint32_t formId, Vec3 direction, float speed);
     void DispatchSpellCastEvent(const void* event);
+    // What each sink's HandleEvent returned during the last dispatch, in attach order.
+    const std::vector<std::uint32_t>& LastSinkResults() const;
     // Sends a ControlEvent through raw slot 4 of the toggle handler's table.
     std::uint64_t SendControl(float pressValue, float holdTime);
     // The value GameToggleHandler returns, and ShowNotification's.
@@ -228,7 +236,10 @@ public:
     double TimeStep() const;
     void SetTimeStep(double seconds);
     std::uint64_t Frame() const;
-    static constexpr float kGravity = 686.0f; // units per second squared, on arrows
+    static constexpr float kGravity = 686.0f;      // units per second squared, on arrows
+    static constexpr float kLaunchHeight = 100.0f; // projectiles leave a shooter this far up
+    // Off: GameProjectileUpdate only records and returns (the floor for benchmarks).
+    void SetPhysics(bool on);
 
     // --- What the game saw ----------------------------------------------------------------
     const std::vector<GameCall>& Calls() const;
@@ -243,6 +254,7 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
     struct Impl;
+    Impl& Internals() { return *impl_; }
 
 private:
     Game();

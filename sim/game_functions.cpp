@@ -1,1 +1,231 @@
-// Placeholder: written with the simulated game.
+// The game functions and virtual slots that the plug-in reaches through the image and the world's
+// tables. Each records its call. Truth values come back with junk in the upper bytes of the
+// register and true as 0x80, so that a plug-in reading more than one byte, or testing for 1, is
+// caught.
+
+#include <cmath>
+#include <cstring>
+
+#include "sim/game_internal.h"
+
+namespace sim {
+namespace {
+
+Game::Impl& World() {
+    return Game::Instance().Internals();
+}
+
+template <class T>
+std::uint64_t Bits(T* pointer) {
+    return reinterpret_cast<std::uintptr_t>(pointer);
+}
+
+std::uint64_t Truth(bool value) {
+    return value ? 0xA5A5A5A5A5A5A580ull : 0xA5A5A5A5A5A5A500ull;
+}
+
+Actor::Impl* ActorOf(const void* reference) {
+    return OwnerOf<Actor::Impl>(reference, ObjectKind::Reference);
+}
+
+std::uint64_t GameProjectileUpdate(void* object, std::uint64_t value) {
+    auto& world = World();
+    world.Record(GameFn::ProjectileUpdate, Bits(object), value);
+    if (world.physics) {
+        if (auto* projectile = OwnerOf<Projectile::Impl>(object, ObjectKind::Projectile)) {
+            AdvanceProjectile(world, *projectile);
+        }
+    }
+    return Game::UpdateResultFor(value);
+}
+
+std::uint64_t GameToggleHandler(void* handler, void* event) {
+    World().Record(GameFn::ToggleHandler, Bits(handler), Bits(event));
+    return Game::kToggleHandlerResult;
+}
+
+std::uint64_t ShowNotification(const char* text, const void* zero, std::uint64_t show) {
+    auto& world = World();
+    world.Record(GameFn::ShowNotification, Bits(text), Bits(zero), show & 0xFF);
+    world.notifications.emplace_back(text != nullptr ? text : "");
+    return Game::kNotificationResult;
+}
+
+std::uint64_t LookupRefByHandle(const std::uint32_t* handle, void** reference) {
+    auto& world = World();
+    world.Record(GameFn::LookupRefByHandle, Bits(handle), Bits(reference), *handle);
+    // A handle without a reference leaves the out-slot as it was: the caller nulls it first.
+    if (auto found = world.handles.find(*handle); found != world.handles.end()) {
+        *reference = found->second;
+    }
+    return 0xDEAD0000DEADull;
+}
+
+std::uint64_t EligibilityTest1(void* player, void* candidate) {
+    World().Record(GameFn::EligibilityTest1, Bits(player), Bits(candidate));
+    const Actor::Impl* actor = ActorOf(candidate);
+    return Truth(actor != nullptr && actor->spec.eligible1);
+}
+
+std::uint64_t EligibilityTest2(void* player, void* candidate, void* scratch) {
+    World().Record(GameFn::EligibilityTest2, Bits(player), Bits(candidate), Bits(scratch));
+    const std::uint64_t junk = 0x5C2A7C4F5C2A7C4Full; // the game fills it; nobody reads it
+    std::memcpy(scratch, &junk, sizeof junk);
+    const Actor::Impl* actor = ActorOf(candidate);
+    return Truth(actor != nullptr && actor->spec.eligible2);
+}
+
+void* LookupFormById(std::uint64_t formIdRegister) {
+    auto& world = World();
+    const auto formId = static_cast<std::uint32_t>(formIdRegister);
+    world.Record(GameFn::LookupFormById, formId);
+    auto found = world.spells.find(formId);
+    return found != world.spells.end() && found->second.spec.registered ? found->second.form
+                                                                        : nullptr;
+}
+
+void* RuntimeDynamicCast(void* object, std::uint64_t vfDelta, const void* from, const void* to,
+                         std::uint64_t isReference) {
+    auto& world = World();
+    world.Record(GameFn::RuntimeDynamicCast, Bits(object), vfDelta & 0xFFFFFFFF, Bits(from),
+                 Bits(to), isReference & 0xFFFFFFFF);
+    const auto& image = world.image;
+    if (object == nullptr || from != image.At<void>(layout::image::kCastFromDescriptor) ||
+        to != image.At<void>(layout::image::kCastToDescriptor) || (vfDelta & 0xFFFFFFFF) != 0 ||
+        (isReference & 0xFFFFFFFF) != 0) {
+        return nullptr;
+    }
+    for (const auto& [id, spell] : world.spells) {
+        if (spell.form == object) {
+            return spell.spec.isSpell ? object : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void* GetEventSources() {
+    auto& world = World();
+    world.Record(GameFn::GetEventSources);
+    return world.eventSources;
+}
+
+std::uint64_t AttachSink(void* source, void* sink) {
+    auto& world = World();
+    world.Record(GameFn::AttachSink, Bits(source), Bits(sink));
+    auto* holder = static_cast<std::byte*>(world.eventSources);
+    if (source == holder + layout::event_sources::kSpellCast) {
+        world.spellCastSinks.push_back(sink);
+    } else if (source == holder + layout::event_sources::kBowShot) {
+        world.bowShotSinks.push_back(sink);
+    }
+    return 0;
+}
+
+void* ProjectileSceneNode(void* object) {
+    World().Record(GameFn::GetSceneNode, Bits(object));
+    const auto* projectile = OwnerOf<Projectile::Impl>(object, ObjectKind::Projectile);
+    return projectile != nullptr && projectile->node != nullptr ? projectile->node->object
+                                                                : nullptr;
+}
+
+// Slot 134 as the game ships it: the class's own update, which moves the projectile like the
+// game's update does but is recorded apart, so that a hook calling the old slot value shows.
+std::uint64_t ReplacedProjectileSlot(void* object, std::uint64_t value) {
+    auto& world = World();
+    world.Record(GameFn::ReplacedSlot, Bits(object), value);
+    if (world.physics) {
+        if (auto* projectile = OwnerOf<Projectile::Impl>(object, ObjectKind::Projectile)) {
+            AdvanceProjectile(world, *projectile);
+        }
+    }
+    return Game::kReplacedSlotResult;
+}
+
+std::uint64_t ReplacedToggleSlot(void* handler, void* event) {
+    World().Record(GameFn::ReplacedSlot, Bits(handler), Bits(event));
+    return Game::kReplacedSlotResult;
+}
+
+std::uint64_t UnexpectedSlot(void* object) {
+    World().Record(GameFn::UnexpectedSlot, Bits(object));
+    return 0;
+}
+
+std::uint64_t ScanExclusionTest(void* reference) {
+    World().Record(GameFn::ScanExclusionTest, Bits(reference));
+    const Actor::Impl* actor = ActorOf(reference);
+    return Truth(actor != nullptr && actor->spec.scanExclusionTest);
+}
+
+void* ReferenceSceneNode(void* reference) {
+    World().Record(GameFn::GetSceneNode, Bits(reference));
+    const Actor::Impl* actor = ActorOf(reference);
+    return actor != nullptr && actor->root != nullptr ? actor->root->object : nullptr;
+}
+
+std::uint64_t ExclusionTest(void* reference, std::uint64_t flag) {
+    World().Record(GameFn::ExclusionTest, Bits(reference), flag & 0xFF);
+    const Actor::Impl* actor = ActorOf(reference);
+    return Truth(actor != nullptr && actor->spec.exclusionTest);
+}
+
+const SceneNodeRecord* FindUnder(const SceneNodeRecord& node, const char* name) {
+    for (const SceneNodeRecord* child : node.children) {
+        if (child->name == name) {
+            return child;
+        }
+        if (const SceneNodeRecord* found = FindUnder(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void* FindNodeByName(void* node, const char* const* nameHolder) {
+    const char* name = nameHolder != nullptr ? *nameHolder : nullptr;
+    World().Record(GameFn::FindNodeByName, Bits(node), Bits(nameHolder), Bits(name));
+    const auto* record = OwnerOf<SceneNodeRecord>(node, ObjectKind::SceneNode);
+    if (record == nullptr || name == nullptr) {
+        return nullptr;
+    }
+    const SceneNodeRecord* found = FindUnder(*record, name);
+    return found != nullptr ? found->object : nullptr;
+}
+
+template <class Fn>
+void* Address(Fn fn) {
+    return reinterpret_cast<void*>(fn);
+}
+
+} // namespace
+
+ImageHandlers GameFunctionHandlers() {
+    return {
+        Address(&GameProjectileUpdate), Address(&GameToggleHandler),
+        Address(&ShowNotification),     Address(&LookupRefByHandle),
+        Address(&EligibilityTest1),     Address(&EligibilityTest2),
+        Address(&LookupFormById),       Address(&RuntimeDynamicCast),
+        Address(&GetEventSources),      Address(&AttachSink),
+        Address(&ProjectileSceneNode),  Address(&ReplacedProjectileSlot),
+        Address(&ReplacedToggleSlot),   Address(&UnexpectedSlot),
+    };
+}
+
+void* ReferenceSlotHandler(std::size_t slot) {
+    switch (slot) {
+    case layout::kScanExclusionSlot:
+        return Address(&ScanExclusionTest);
+    case layout::kSceneNodeSlot:
+        return Address(&ReferenceSceneNode);
+    case layout::kExclusionSlot:
+        return Address(&ExclusionTest);
+    default:
+        return Address(&UnexpectedSlot);
+    }
+}
+
+void* NodeSlotHandler(std::size_t slot) {
+    return slot == layout::kFindNodeSlot ? Address(&FindNodeByName) : Address(&UnexpectedSlot);
+}
+
+} // namespace sim

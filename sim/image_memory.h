@@ -9,9 +9,9 @@
 namespace sim {
 
 struct ImageRegion {
-    std::byte* base = nullptr;     // what the plug-in resolves as ImageBase
-    std::size_t size = 0;          // every game offset + 8 lies below base + size
-    std::size_t usableFrom = 0;    // the simulation writes only at offsets >= usableFrom
+    std::byte* base = nullptr;  // what the plug-in resolves as ImageBase
+    std::size_t size = 0;       // every game offset + 8 lies below base + size
+    std::size_t usableFrom = 0; // the simulation writes only at offsets >= usableFrom
 };
 
 // Called once per process; the region lives until the process ends.
