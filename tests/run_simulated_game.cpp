@@ -3,7 +3,11 @@
 
 #include <gmock/gmock.h>
 
+#include "sim/game.h"
+
 extern "C" __declspec(dllexport) int RunSimulatedGame(int argc, char** argv) {
+    // The game's image is in place before any plug-in code can reach into it, as in the game.
+    sim::Game::Instance();
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }
