@@ -12,7 +12,7 @@ namespace sim {
 struct QueryResult {
     bool accepted = false;
     std::uint32_t descriptorVersion = 0;
-    std::string name;              // the plug-in name the descriptor points to
+    std::string name; // the plug-in name the descriptor points to
     std::uint32_t pluginVersion = 0;
     std::uint32_t descriptorBytes4To7 = 0; // must still hold the host's filler
 };
@@ -38,7 +38,8 @@ public:
                       std::uint32_t handle = 42);
     // Calls SKSEPlugin_Load; `messaging` false makes the interface getter return null.
     bool Load(bool messaging = true);
-    // Delivers a message of `type` to every registered listener (from "SKSE").
+    // Delivers a message of `type` to every registered listener (from "SKSE"). windows.h defines
+    // SendMessage as a macro: a file that includes it undefines SendMessage after it.
     void SendMessage(std::uint32_t type);
 
     std::uint32_t HandleGetterCalls() const { return handleGetterCalls_; }
@@ -49,7 +50,12 @@ public:
     void* Export(const char* name) const;
 
 private:
+    struct Callbacks; // the host functions the plug-in calls
+
+    std::string path_;
     void* module_ = nullptr;
+    std::uint32_t handle_ = 0;
+    bool offerMessaging_ = true;
     std::uint32_t handleGetterCalls_ = 0;
     std::vector<std::uint32_t> interfaceRequests_;
     std::vector<ListenerRegistration> registrations_;

@@ -39,6 +39,9 @@ private:
     std::size_t length_ = 0;
 };
 
+// No line is that wide; keeps every count in range.
+constexpr int kMaxWidth = 4096;
+
 struct Spec {
     bool leftAlign = false;
     bool zeroPad = false;
@@ -207,17 +210,17 @@ std::size_t FormatLine(char* buffer, std::size_t size, const char* format, std::
             }
         }
         if (*cursor == '*') {
-            spec.width = va_arg(ap, int);
-            if (spec.width < 0) {
-                spec.leftAlign = true;
-                spec.width = -spec.width;
-            }
+            const int width = va_arg(ap, int);
+            spec.leftAlign = spec.leftAlign || width < 0;
+            // Widened before negating: the lowest int has no positive counterpart.
+            const long long magnitude = width < 0 ? -static_cast<long long>(width) : width;
+            spec.width = static_cast<int>(magnitude < kMaxWidth ? magnitude : kMaxWidth);
             ++cursor;
         } else {
             while (*cursor >= '0' && *cursor <= '9') {
                 spec.width = spec.width * 10 + (*cursor++ - '0');
-                if (spec.width > 4096) {
-                    spec.width = 4096; // no line is that wide; keeps the count in range
+                if (spec.width > kMaxWidth) {
+                    spec.width = kMaxWidth;
                 }
             }
         }
@@ -230,8 +233,8 @@ std::size_t FormatLine(char* buffer, std::size_t size, const char* format, std::
         case 'd':
         case 'i': {
             const std::int64_t value = SignedArgument(length, ap);
-            const std::uint64_t magnitude =
-                value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+            const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                                      : static_cast<std::uint64_t>(value);
             const std::size_t count = ToDigits(magnitude, 10, false, digits, &first);
             const char sign = value < 0 ? '-' : spec.plus ? '+' : spec.space ? ' ' : '\0';
             PutPadded(out, spec, sign, first, count, true);

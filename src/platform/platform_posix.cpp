@@ -20,7 +20,9 @@ namespace {
 constexpr std::int32_t kResultOk = 0;
 constexpr std::int32_t kResultFail = static_cast<std::int32_t>(0x80004005u); // E_FAIL
 
-std::uintptr_t PageSize() { return static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)); }
+std::uintptr_t PageSize() {
+    return static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+}
 
 // The lowest address of an object's loaded segments: the image start also for a non-PIE program.
 std::uintptr_t LowestSegment(const dl_phdr_info* info) {
@@ -156,7 +158,11 @@ std::int32_t GetDocumentsFolder(int folder, char (&path)[kMaxPath]) {
     }
     struct stat status {};
     if (stat(path, &status) == 0) {
-        return S_ISDIR(status.st_mode) ? kResultOk : kResultFail;
+        if (!S_ISDIR(status.st_mode)) {
+            errno = ENOTDIR; // the caller reads the last error after a failure
+            return kResultFail;
+        }
+        return kResultOk;
     }
     if ((folder & kCreateFolderFlag) == 0 || mkdir(path, 0755) != 0) {
         return kResultFail;
@@ -164,7 +170,9 @@ std::int32_t GetDocumentsFolder(int folder, char (&path)[kMaxPath]) {
     return kResultOk;
 }
 
-void CreateDirectoryAt(const char* path) { mkdir(path, 0755); }
+void CreateDirectoryAt(const char* path) {
+    mkdir(path, 0755);
+}
 
 std::FILE* OpenDenyWrite(const char* path) {
     // Open without truncating, so that a file held by another writer is left intact.
@@ -188,6 +196,8 @@ std::FILE* OpenDenyWrite(const char* path) {
     return stream;
 }
 
-std::uint32_t LastError() { return static_cast<std::uint32_t>(errno); }
+std::uint32_t LastError() {
+    return static_cast<std::uint32_t>(errno);
+}
 
 } // namespace veerbolt::platform

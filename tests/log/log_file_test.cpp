@@ -1,0 +1,182 @@
+// Where the debug log goes, through the plug-in as the host loads and calls it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/held_file.h"
+#include "support/plugin_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+using test::kEditorLine;
+using test::kVersionLine;
+constexpr char kHeldContent[] = "held by another program";
+
+class LogFileTest : public test::PluginTest {
+protected:
+    // Query and Load as the host does at game start; returns what reached standard output.
+    std::string RunGameStart(std::uint32_t runtime = sim::Host::kRuntime1_5_39) {
+        sim::Host& host = StartHost();
+        CaptureStdout();
+        host.Query(runtime);
+        host.Load();
+        return GetCapturedStdout();
+    }
+
+    // Every entry below `folder`, as paths relative to it.
+    static std::vector<std::string> Entries(const fs::path& folder) {
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            entries.push_back(fs::relative(entry.path(), folder).generic_string());
+        }
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+};
+
+TEST_F(LogFileTest, MissingFoldersAreCreatedAndExistingOnesKept) {
+#if !defined(_WIN32)
+    ASSERT_FALSE(fs::exists(logs_.Documents())); // created along the way too
+#endif
+    const fs::path myGames = logs_.Documents() / "My Games";
+    fs::create_directories(myGames);
+    std::ofstream(myGames / "keep.txt") << "kept";
+
+    EXPECT_EQ(RunGameStart(), test::OutputLines({"Load"}));
+    EXPECT_EQ(logs_.Read(), test::LogLines({"Load"}));
+    EXPECT_EQ(test::ReadFile(myGames / "keep.txt"), "kept");
+    fs::remove(myGames / "keep.txt");
+}
+
+TEST_F(LogFileTest, NextRunStartsTheFileAfresh) {
+    RunGameStart(0x01050260);
+    StopHost();
+    ASSERT_EQ(logs_.Read(), test::LogLines({kVersionLine, "Load"}));
+
+    RunGameStart();
+    EXPECT_EQ(logs_.Read(), test::LogLines({"Load"}));
+}
+
+TEST_F(LogFileTest, NamesHeldByAnotherProgramArePassedOver) {
+    struct Case {
+        int held;         // how many names, from the plain one on, another program holds
+        const char* used; // the suffix of the name the log goes to; null for none
+    };
+    const Case cases[] = {{0, ""}, {1, "0"}, {2, "1"}, {5, "4"}, {6, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held << " names held");
+        StopHost();
+        logs_.RemoveLogFiles();
+        fs::create_directories(logs_.Folder());
+        std::list<test::HeldFile> held;
+        for (int attempt = 0; attempt < c.held; ++attempt) {
+            ASSERT_TRUE(
+                held.emplace_back(logs_.File(test::LogFolder::Suffix(attempt)), kHeldContent)
+                    .Held());
+        }
+
+        // Standard output gets every line whether or not a file does.
+        EXPECT_EQ(RunGameStart(), test::OutputLines({"Load"}));
+
+        for (int attempt = 0; attempt <= test::LogFolder::kNumberedNames; ++attempt) {
+            const std::string suffix = test::LogFolder::Suffix(attempt);
+            SCOPED_TRACE("Veerbolt.log" + suffix);
+            if (attempt < c.held) {
+                EXPECT_EQ(logs_.Read(suffix), kHeldContent);
+            } else if (c.used != nullptr && suffix == c.used) {
+                EXPECT_EQ(logs_.Read(suffix), test::LogLines({"Load"}));
+            } else {
+                EXPECT_FALSE(fs::exists(logs_.File(suffix)));
+            }
+        }
+    }
+}
+
+TEST_F(LogFileTest, FolderThatCannotBeMadeLeavesNoFile) {
+    // A file where the SKSE folder belongs: the folder can't be made, so no name can be opened.
+    const fs::path parent = logs_.Folder().parent_path();
+    fs::create_directories(parent);
+    if (fs::exists(logs_.Folder()) && !fs::is_empty(logs_.Folder())) {
+        GTEST_SKIP() << "the SKSE folder holds other files"; // a real user's documents folder
+    }
+    fs::remove(logs_.Folder());
+    std::ofstream(logs_.Folder()) << "not a folder";
+
+    EXPECT_EQ(RunGameStart(), test::OutputLines({"Load"}));
+    EXPECT_EQ(Entries(parent), std::vector<std::string>{"SKSE"});
+    EXPECT_EQ(test::ReadFile(logs_.Folder()), "not a folder");
+    fs::remove(logs_.Folder());
+}
+
+TEST_F(LogFileTest, LinesBeforeTheQueryMakeNoFile) {
+    sim::Host& host = StartHost();
+    CaptureStdout();
+    host.Load();
+    host.SendMessage(6);
+    EXPECT_EQ(GetCapturedStdout(), test::OutputLines({"Load"}));
+    EXPECT_FALSE(fs::exists(logs_.File()));
+#if !defined(_WIN32)
+    EXPECT_TRUE(fs::is_empty(logs_.Root())); // not even the documents folder
+#endif
+}
+
+#if !defined(_WIN32)
+// The documents folder comes from HOME on POSIX; on Windows it can't be taken away from a test.
+
+TEST_F(LogFileTest, NoDocumentsFolderLogsTwoLinesAndRunsOnWithoutAFile) {
+    logs_.UnsetHome();
+
+    const std::string output = RunGameStart(0x01050260);
+    StopHost();
+
+    EXPECT_EQ(output,
+              test::OutputLines({
+                  "SHGetFolderPath 00000005 failed (result = 80004005 lasterr = 00000002)",
+                  "Assertion failed in IDebugLog (64): SUCCEEDED(err) (code = FFFFFFFF80004005 "
+                  "(-2147467259))",
+                  kVersionLine,
+                  "Load",
+              }));
+    EXPECT_TRUE(fs::is_empty(logs_.Root()));
+}
+
+TEST_F(LogFileTest, PathOverTheLimitOpensNoFile) {
+    // HOME + "/Documents" + "/My Games/Skyrim Special Edition/SKSE/Veerbolt.log"
+    constexpr std::size_t kAddedLength = 10 + 50;
+    for (const std::size_t pathLength : {std::size_t{259}, std::size_t{260}}) {
+        SCOPED_TRACE(pathLength);
+        StopHost();
+        const std::size_t homeLength = pathLength - kAddedLength;
+        const std::string prefix = logs_.Root().string() + "/";
+        ASSERT_LT(prefix.size(), homeLength);
+        const fs::path home = prefix + std::string(homeLength - prefix.size(), 'h');
+        fs::create_directory(home);
+        logs_.SetHome(home);
+        ASSERT_EQ(logs_.File().string().size(), pathLength);
+
+        CaptureStdout();
+        sim::Host& host = StartHost();
+        host.Query(sim::Host::kRuntime1_5_39, 1);
+        EXPECT_EQ(GetCapturedStdout(), test::OutputLines({kEditorLine}));
+        if (pathLength <= 259) {
+            EXPECT_EQ(logs_.Read(), test::LogLines({kEditorLine}));
+        } else {
+            EXPECT_FALSE(fs::exists(logs_.Documents() / "My Games"));
+        }
+        fs::remove_all(home);
+    }
+}
+#endif
+
+} // namespace

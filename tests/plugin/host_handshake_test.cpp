@@ -1,0 +1,132 @@
+// The host handshake through the module's exports, as the SKSE64 host performs it.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/plugin_test.h"
+
+namespace {
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+using test::kEditorLine;
+using test::kVersionLine;
+
+constexpr std::uint32_t kRuntime = sim::Host::kRuntime1_5_39;
+constexpr std::uint32_t kUnsetHandle = 0xFFFFFFFF;
+constexpr char kNoMessagingLine[] = "Messaging interface not available; homing stays inactive";
+
+class HandshakeTest : public test::PluginTest {};
+
+TEST_F(HandshakeTest, QueryAcceptsOnlyRuntime1_5_39OutsideTheEditor) {
+    struct Case {
+        const char* label;
+        std::uint32_t runtime;
+        std::uint32_t editor;
+        bool accepted;
+        const char* line; // the one log line, if any
+    };
+    const Case cases[] = {
+        {"the game, runtime 1.5.39", kRuntime, 0, true, nullptr},
+        {"the editor", kRuntime, 1, false, kEditorLine},
+        {"editor flag with only the top bit", kRuntime, 0x80000000, false, kEditorLine},
+        {"the editor wins over a wrong runtime", 0x01060280, 1, false, kEditorLine},
+        {"sub-build 1", kRuntime | 0x1, 0, false, kVersionLine},
+        {"runtime 1.5.38", 0x01050260, 0, false, kVersionLine},
+        {"runtime 1.5.97", 0x01050610, 0, false, kVersionLine},
+        {"top bit set", kRuntime | 0x80000000, 0, false, kVersionLine},
+        {"zero", 0, 0, false, kVersionLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        sim::Host& host = StartHost();
+
+        CaptureStdout();
+        const sim::QueryResult result = host.Query(c.runtime, c.editor, 0x00C0FFEE);
+        const std::string output = GetCapturedStdout();
+
+        EXPECT_EQ(result.accepted, c.accepted);
+        // The descriptor is filled whatever the answer, and only its own fields.
+        EXPECT_EQ(result.descriptorVersion, 1u);
+        EXPECT_EQ(result.name, "Veerbolt plugin");
+        EXPECT_EQ(result.pluginVersion, 1u);
+        EXPECT_EQ(result.descriptorBytes4To7, sim::Host::kDescriptorFiller);
+        EXPECT_EQ(host.HandleGetterCalls(), 1u);
+        if (c.line == nullptr) {
+            EXPECT_EQ(output, "");
+            EXPECT_EQ(logs_.Read(), "");
+        } else {
+            EXPECT_EQ(output, test::OutputLines({c.line}));
+            EXPECT_EQ(logs_.Read(), test::LogLines({c.line}));
+        }
+
+        // The handle was kept even by a refusal: the listener is registered under it.
+        host.Load();
+        ASSERT_EQ(host.Registrations().size(), 1u);
+        EXPECT_EQ(host.Registrations()[0].handle, 0x00C0FFEEu);
+    }
+}
+
+TEST_F(HandshakeTest, LoadWithoutQueryRegistersTheListenerUnderTheUnsetHandle) {
+    sim::Host& host = StartHost();
+
+    CaptureStdout();
+    EXPECT_TRUE(host.Load());
+    EXPECT_EQ(GetCapturedStdout(), test::OutputLines({"Load"}));
+
+    EXPECT_EQ(host.InterfaceRequests(), std::vector<std::uint32_t>{5});
+    ASSERT_EQ(host.Registrations().size(), 1u);
+    const sim::ListenerRegistration& registration = host.Registrations()[0];
+    EXPECT_EQ(registration.handle, kUnsetHandle);
+    EXPECT_EQ(registration.sender, "SKSE");
+    EXPECT_NE(registration.listener, nullptr);
+    EXPECT_NE(registration.listener, host.Export("SKSEPlugin_Query"));
+    EXPECT_NE(registration.listener, host.Export("SKSEPlugin_Load"));
+}
+
+TEST_F(HandshakeTest, OrdinaryRunLogsLoad) {
+    sim::Host& host = StartHost();
+
+    CaptureStdout();
+    EXPECT_TRUE(host.Query().accepted);
+    EXPECT_TRUE(host.Load());
+    host.SendMessage(6);
+    EXPECT_EQ(GetCapturedStdout(), test::OutputLines({"Load"}));
+    EXPECT_EQ(logs_.Read(), test::LogLines({"Load"}));
+}
+
+TEST_F(HandshakeTest, MessagesOtherThanType6AreIgnored) {
+    sim::Host& host = StartHost();
+    host.Query();
+    host.Load();
+    const std::string logAfterLoad = logs_.Read().value_or("(no log)");
+
+    for (const std::uint32_t type : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 8u, 0x106u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(type);
+        CaptureStdout();
+        host.SendMessage(type);
+        EXPECT_EQ(GetCapturedStdout(), "");
+        EXPECT_EQ(logs_.Read(), logAfterLoad);
+    }
+}
+
+TEST_F(HandshakeTest, LoadWithoutMessagingInterfaceRegistersNothingAndSaysSo) {
+    sim::Host& host = StartHost();
+    host.Query();
+
+    CaptureStdout();
+    EXPECT_TRUE(host.Load(/*messaging=*/false));
+    const std::string output = GetCapturedStdout();
+
+    EXPECT_EQ(host.InterfaceRequests(), std::vector<std::uint32_t>{5});
+    EXPECT_TRUE(host.Registrations().empty());
+    EXPECT_EQ(output, test::OutputLines({"Load", kNoMessagingLine}));
+    EXPECT_EQ(logs_.Read(), test::LogLines({"Load", kNoMessagingLine}));
+}
+
+} // namespace
