@@ -25,7 +25,7 @@ namespace {
 
 // Every gate in order, then the snap re-aim at unchanged speed. Returns before writing anything
 // unless every gate has passed.
-VEERBOLT_NOINLINE void SteerProjectile(void* projectile) {
+void SteerProjectile(void* projectile) {
     if (reference::GetSceneNode::Of(projectile)(projectile) == nullptr) {
         return;
     }
@@ -88,6 +88,11 @@ VEERBOLT_NOINLINE void SteerProjectile(void* projectile) {
     projectile::Velocity::Write(projectile, {x * speed, y * speed, z * speed});
 }
 
+VEERBOLT_NOINLINE std::uint64_t SteerThenUpdate(void* projectile, std::uint64_t value) {
+    SteerProjectile(projectile);
+    return GameProjectileUpdate(projectile, value);
+}
+
 } // namespace
 
 void InstallProjectileHooks() {
@@ -97,11 +102,11 @@ void InstallProjectileHooks() {
 }
 
 std::uint64_t OnProjectileUpdate(void* projectile, std::uint64_t value) {
-    if (!HomingDisabled.load(std::memory_order_relaxed) && projectile != nullptr) {
-        SteerProjectile(projectile);
-    }
     // Both classes hand over to the one game update, never to what their slot held before.
-    return GameProjectileUpdate(projectile, value);
+    if (HomingDisabled.load(std::memory_order_relaxed) || projectile == nullptr) {
+        return GameProjectileUpdate(projectile, value);
+    }
+    return SteerThenUpdate(projectile, value);
 }
 
 } // namespace veerbolt
