@@ -525,8 +525,11 @@ void Dispatch(Game::Impl& game, const std::vector<void*>& sinks, const void* eve
               std::size_t sourceOffset) {
     void* source = static_cast<std::byte*>(game.eventSources) + sourceOffset;
     game.lastSinkResults.clear();
-    const std::vector<void*> attached = sinks; // a sink may attach more while handling
-    for (void* sink : attached) {
+    // A sink may attach more while handling: those wait for the next event. Indexing instead of
+    // a copy keeps a dispatch free of allocations, as the benchmarks and the allocation test need.
+    const std::size_t attached = sinks.size();
+    for (std::size_t i = 0; i < attached; ++i) {
+        void* sink = sinks[i];
         game.lastSinkResults.push_back(
             RawSlot<HandleEventFn>(sink, kSinkHandleEventSlot)(sink, event, source));
     }

@@ -245,7 +245,9 @@ public:
     const std::vector<GameCall>& Calls() const;
     std::vector<GameCall> CallsOf(GameFn fn) const;
     void ClearCalls();
-    void SetRecording(bool on); // off for benchmarks: the game functions then record nothing
+    // Off for benchmarks and the allocation test: the game functions then record nothing, the
+    // notification texts included, and allocate nothing.
+    void SetRecording(bool on);
     const std::vector<std::string>& Notifications() const;
     std::size_t AttachedSpellCastSinks() const;
     std::size_t AttachedBowShotSinks() const;

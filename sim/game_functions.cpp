@@ -47,7 +47,9 @@ std::uint64_t GameToggleHandler(void* handler, void* event) {
 std::uint64_t ShowNotification(const char* text, const void* zero, std::uint64_t show) {
     auto& world = World();
     world.Record(GameFn::ShowNotification, Bits(text), Bits(zero), show & 0xFF);
-    world.notifications.emplace_back(text != nullptr ? text : "");
+    if (world.recording) {
+        world.notifications.emplace_back(text != nullptr ? text : "");
+    }
     return Game::kNotificationResult;
 }
 
