@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in the linux preset, runs them and prints each ratio against its floor and
+# goal, then counts the plug-in's own instructions under callgrind over a fixed workload.
+#
+#   bench/run.sh [extra Google Benchmark arguments]
+#
+# Instruction counts need valgrind; without it they are skipped with a note.
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+BUILD=build/linux
+
+cmake --preset linux >/dev/null
+cmake --build --preset linux --target veerbolt_bench veerbolt_instruction_workload
+
+echo "=== Timings ($(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'))"
+"$BUILD/bench/veerbolt_bench" --benchmark_repetitions=5 --benchmark_min_time=0.2 "$@"
+
+if ! command -v valgrind >/dev/null 2>&1; then
+    echo "valgrind is missing: no instruction counts (apt-get install valgrind)"
+    exit 0
+fi
+
+# Exclusive instructions of every function in the plug-in's object, from a callgrind output file:
+# cost lines after a calls= line are the callee's inclusive cost and are left out.
+plugin_instructions() {
+    awk '
+        function define(text,   id, name) {
+            id = text; sub(/\).*/, "", id); sub(/^\(/, "", id)
+            name = text; sub(/^\([0-9]+\) ?/, "", name)
+            if (name != "") names[id] = name
+            return names[id]
+        }
+        /^ob=/ { object = define(substr($0, 4)); next }
+        /^cob=/ { define(substr($0, 5)); next }
+        /^calls=/ { skip = 1; next }
+        /^[0-9+*-]/ {
+            if (skip) { skip = 0; next }
+            if (object ~ /\/Veerbolt\.so$/) total += $2
+        }
+        END { printf "%d\n", total }
+    ' "$1"
+}
+
+COUNT=100000
+SHOTS=100
+ACTORS=1000 # as instruction_workload.cpp scans
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+count() {
+    local mode=$1 repeat=$2
+    valgrind --tool=callgrind --toggle-collect=MeasuredWorkload --dump-instr=no \
+        --callgrind-out-file="$WORK/$mode.out" \
+        "$BUILD/bench/veerbolt_instruction_workload" "$mode" "$repeat" >/dev/null 2>&1
+    plugin_instructions "$WORK/$mode.out"
+}
+
+report() {
+    local what=$1 total=$2 units=$3 goal=$4
+    local per
+    per=$(awk -v t="$total" -v u="$units" 'BEGIN { printf "%.1f", t / u }')
+    local verdict=""
+    if [[ -n "$goal" ]]; then
+        if awk -v p="$per" -v g="$goal" 'BEGIN { exit !(p <= g) }'; then
+            verdict="goal <= $goal: met"
+        else
+            verdict="goal <= $goal: NOT met"
+        fi
+    fi
+    printf '  %-40s %8s  %s\n' "$what" "$per" "$verdict"
+}
+
+echo
+echo "=== The plug-in's own instructions (callgrind; Veerbolt.so only, no libm, no game functions)"
+report "per update, homing off" "$(count off "$COUNT")" "$COUNT" 8
+report "per steered update" "$(count steered "$COUNT")" "$COUNT" 150
+report "per scanned actor (1,000 per shot)" "$(count scan "$SHOTS")" "$((SHOTS * ACTORS))" 50
+report "per held toggle event" "$(count toggle "$COUNT")" "$COUNT" ""
