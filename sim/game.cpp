@@ -673,6 +673,9 @@ void Game::SetRecording(bool on) {
 const std::vector<std::string>& Game::Notifications() const {
     return impl_->notifications;
 }
+void Game::ClearNotifications() {
+    impl_->notifications.clear();
+}
 std::size_t Game::AttachedSpellCastSinks() const {
     return impl_->spellCastSinks.size();
 }

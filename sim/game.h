@@ -249,6 +249,7 @@ public:
     // notification texts included, and allocate nothing.
     void SetRecording(bool on);
     const std::vector<std::string>& Notifications() const;
+    void ClearNotifications();
     std::size_t AttachedSpellCastSinks() const;
     std::size_t AttachedBowShotSinks() const;
     void* EventSourceHolder() const;
