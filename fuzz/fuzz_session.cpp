@@ -1,0 +1,98 @@
+#include "fuzz/fuzz_session.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace fuzz {
+
+void Require(bool holds, const char* what) {
+    if (!holds) {
+        std::fprintf(stderr, "invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+
+float AwkwardFloat(FuzzedDataProvider& in) {
+    using limits = std::numeric_limits<float>;
+    switch (in.ConsumeIntegralInRange(0, 15)) {
+    case 0:
+        return limits::quiet_NaN();
+    case 1:
+        return limits::infinity();
+    case 2:
+        return -limits::infinity();
+    case 3:
+        return limits::denorm_min() * static_cast<float>(in.ConsumeIntegralInRange(-1000, 1000));
+    case 4:
+        return in.ConsumeBool() ? limits::max() : limits::lowest();
+    case 5:
+        return in.ConsumeBool() ? limits::min() : -limits::min();
+    case 6:
+        return in.ConsumeBool() ? 0.0f : -0.0f;
+    case 7:
+        return std::bit_cast<float>(in.ConsumeIntegral<std::uint32_t>());
+    case 8:
+        return in.ConsumeFloatingPointInRange(-1.0e30f, 1.0e30f);
+    default:
+        // Game-sized coordinates, the common case.
+        return static_cast<float>(in.ConsumeIntegralInRange(-40000, 40000)) / 8.0f;
+    }
+}
+
+sim::Vec3 AwkwardVector(FuzzedDataProvider& in) {
+    const float x = AwkwardFloat(in);
+    const float y = AwkwardFloat(in);
+    return {x, y, AwkwardFloat(in)};
+}
+
+bool IsFinite(sim::Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+Session::Session() : game(sim::Game::Instance()), companion(false) {
+    game.Reset();
+}
+
+void Session::Start() {
+    // Without a documents folder the plug-in runs on without a log file.
+    unsetenv("HOME");
+    companion.Load();
+    // Never unloaded, not even at exit: libFuzzer's last report still reads its counters.
+    host_ = new sim::Host(sim::PluginModulePath());
+    Require(host_->Query().accepted && host_->Load(), "the plug-in loads");
+    host_->SendMessage(6);
+    probe = &game.SpawnProjectile({.position = {0.0f, 0.0f, 0.0f}, .velocity = {0.0f, 1.0f, 0.0f}});
+    game.SetPhysics(false);
+    game.SetRecording(true);
+}
+
+bool Session::HomingOff() {
+    game.ClearCalls();
+    game.CallProjectileSlot(sim::ProjectileClass::Arrow, probe->Object(), 0);
+    return game.Calls().size() == 1;
+}
+
+void Session::SetTarget(void* target) {
+    companion.SetTarget(target);
+    game.SetActorListHandles({});
+    game.DispatchBowShotEvent(nullptr);
+}
+
+void Session::ResetPluginState() {
+    // Whether armed or not, a press-begin and a long press flip homing and leave it unarmed.
+    game.SendControl(1.0f, 0.0f);
+    game.SendControl(1.0f, 2.5f);
+    if (HomingOff()) {
+        game.SendControl(1.0f, 0.0f);
+        game.SendControl(1.0f, 2.5f);
+    }
+    Require(!HomingOff(), "homing is back on");
+    SetTarget(nullptr);
+    game.ClearCalls();
+    game.ClearNotifications();
+}
+
+} // namespace fuzz

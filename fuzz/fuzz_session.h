@@ -1,0 +1,54 @@
+#pragma once
+// What the fuzz targets share: the plug-in module loaded once into the simulated game for the
+// whole run (libFuzzer reads the module's coverage counters after every input, so the module
+// must stay mapped), a way back to a known plug-in state at the start of every input, values a
+// game might hand over, and the check that turns a broken invariant into a reported crash.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+
+#include "sim/companion.h"
+#include "sim/game.h"
+#include "sim/host.h"
+
+namespace fuzz {
+
+// Ends the run with `what` when `holds` is false; libFuzzer keeps the input that did it.
+void Require(bool holds, const char* what);
+
+// Ordinary values and the awkward ones: NaN, infinities, signed zeros, denormals, the largest
+// and smallest floats, and arbitrary bit patterns.
+float AwkwardFloat(FuzzedDataProvider& in);
+sim::Vec3 AwkwardVector(FuzzedDataProvider& in);
+bool IsFinite(sim::Vec3 v);
+
+// The world a target builds once, with the plug-in loaded into it by Start: query, load and the
+// set-up message, after the companion lock-on module. The game records its calls and runs no
+// physics. Made with new and never destroyed, like the module.
+class Session {
+public:
+    Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    sim::Game& game;
+    sim::Companion companion;
+
+    void Start();
+
+    // Homing on, the toggle not armed, no target, the game's records empty: as at game start.
+    void ResetPluginState();
+    // Whether homing is off, asked of the hook with `probe` (a projectile every projectile gate
+    // passes): switched off, it calls nothing before the game's update.
+    bool HomingOff();
+    // Makes `target` (null: none) the target through a bow shot the companion answers.
+    void SetTarget(void* target);
+
+    sim::Projectile* probe = nullptr;
+
+private:
+    sim::Host* host_ = nullptr;
+};
+
+} // namespace fuzz
