@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds and tests Veerbolt in every preset: the native plug-in and the simulated game, the same with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows DLL (its tests under Wine).
+# AddressSanitizer and UndefinedBehaviorSanitizer, the same with ThreadSanitizer (the thread stress
+# among them), a bounded libFuzzer run of each fuzz target, and the Windows DLL (its tests under
+# Wine). The benchmarks are built but not run here: bench/run.sh runs them.
 # On a fresh Debian 12 machine it first installs what the build needs (as root, or through sudo).
 # Exits non-zero when anything fails.
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-PRESETS=(linux linux-asan windows-mingw)
+PRESETS=(linux linux-asan linux-tsan linux-fuzz windows-mingw)
 JOBS=2
 
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev valgrind
