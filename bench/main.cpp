@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 struct Samples {
@@ -27,9 +29,14 @@ double Median(std::vector<double> values) {
 
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
+    // In colour on a terminal only: the tables may go to a file.
+    CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+            // Repetitions shown as aggregates only: their median stands for them.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) {
                 continue;
             }
             const std::string name = run.run_name.str();
@@ -111,6 +118,7 @@ void PrintScanRatios(const CollectingReporter& r) {
                 "beside it)\n");
     double lowest = 0.0;
     double highest = 0.0;
+    int sizes = 0;
     for (const std::string& name : names) {
         const std::string actors = name.substr(prefix.size());
         const double perActor = r.ItemTime(name);
@@ -124,9 +132,10 @@ void PrintScanRatios(const CollectingReporter& r) {
         if (count >= 1000 && count <= 100000) {
             lowest = lowest == 0.0 ? perActor : std::min(lowest, perActor);
             highest = std::max(highest, perActor);
+            sizes += count == 1000 || count == 100000 ? 1 : 0;
         }
     }
-    if (lowest > 0.0) {
+    if (sizes == 2) {
         std::printf("  highest / lowest from 1,000 to 100,000 actors  %5.2fx  goal <= 1.25: %s\n",
                     highest / lowest, Verdict(highest / lowest <= 1.25));
     }

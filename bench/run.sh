@@ -14,7 +14,8 @@ cmake --preset linux >/dev/null
 cmake --build --preset linux --target veerbolt_bench veerbolt_instruction_workload
 
 echo "=== Timings ($(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'))"
-"$BUILD/bench/veerbolt_bench" --benchmark_repetitions=5 --benchmark_min_time=0.2 "$@"
+"$BUILD/bench/veerbolt_bench" --benchmark_repetitions=5 --benchmark_min_time=0.2 \
+    --benchmark_display_aggregates_only=true "$@"
 
 if ! command -v valgrind >/dev/null 2>&1; then
     echo "valgrind is missing: no instruction counts (apt-get install valgrind)"
