@@ -303,16 +303,21 @@ private:
         for (const TimedText& notice : report_.notifications) {
             (notice.text.find("disabled") != std::string::npos ? off : on) += 1;
         }
-        std::string text = std::to_string(report_.shots.size()) + " shots and casts (" +
+        auto count = [](std::size_t n, const char* one, const char* many) {
+            return std::to_string(n) + " " + (n == 1 ? one : many);
+        };
+        std::string text = count(report_.shots.size(), "shot or cast", "shots and casts") + " (" +
                            std::to_string(chosen) + " chose by scan, " + std::to_string(companion) +
                            " took the companion's target, " + std::to_string(unchanged) +
-                           " chose nothing); " + std::to_string(report_.projectiles.size()) +
-                           " projectiles: " + std::to_string(hitCount) + " hit";
+                           " chose nothing); " +
+                           count(report_.projectiles.size(), "projectile", "projectiles") + ": " +
+                           std::to_string(hitCount) + " hit";
         if (!hitList.empty()) {
             text += " (" + hitList + ")";
         }
         text += ", " + std::to_string(missed) + " missed; homing switched off " +
-                std::to_string(off) + " and on " + std::to_string(on) + " times";
+                count(static_cast<std::size_t>(off), "time", "times") + ", on " +
+                count(static_cast<std::size_t>(on), "time", "times");
         return text;
     }
 

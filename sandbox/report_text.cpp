@@ -13,6 +13,10 @@ std::string Time(double seconds) {
     return std::string(text.size() < 9 ? 9 - text.size() : 0, ' ') + text;
 }
 
+std::string Updates(int count) {
+    return std::to_string(count) + (count == 1 ? " update" : " updates");
+}
+
 std::string Pad(const std::string& text, std::size_t width) {
     return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
 }
@@ -81,13 +85,12 @@ std::string ReportText(const Report& report) {
         std::string flight;
         for (const SteeredRun& run : p.steered) {
             flight += (flight.empty() ? "" : ", then ") + std::string("toward ") + run.target +
-                      " for " + std::to_string(run.updates);
+                      " for " + Updates(run.updates);
         }
         if (!flight.empty()) {
-            out += "        steered " + flight + " updates";
-            out += p.straightUpdates > 0
-                       ? "; left alone for " + std::to_string(p.straightUpdates) + "\n"
-                       : "\n";
+            out += "        steered " + flight;
+            out += p.straightUpdates > 0 ? "; left alone for " + Updates(p.straightUpdates) + "\n"
+                                         : "\n";
         } else {
             out += "        never steered: flew as the game moved it\n";
         }

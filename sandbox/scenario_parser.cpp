@@ -41,7 +41,7 @@ public:
     const std::string& Path() const { return path_; }
 
     [[noreturn]] void Fail(const std::string& what) const {
-        throw ScenarioError(path_ + ": " + what);
+        throw ScenarioError((path_.empty() ? std::string("top level") : path_) + ": " + what);
     }
 
     std::string String() const {
@@ -497,7 +497,8 @@ Scenario ParseScenario(std::string_view text, const std::string& fallbackName) {
     json document;
     try {
         document = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
+        // Syntax errors, and numbers too large for a double.
         throw ScenarioError("invalid JSON: " + WithoutExceptionTag(error.what()));
     }
     return ReadScenario(document, fallbackName);

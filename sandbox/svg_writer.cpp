@@ -359,10 +359,34 @@ private:
             out += "<circle cx=\"" + Px(X(frame_.U(a.end))) + "\" cy=\"" +
                    Px(TopY(frame_.V(a.end))) + "\" r=\"" + Px(r) + "\" fill=\"none\" stroke=\"" +
                    colour + "\" stroke-dasharray=\"3 3\"/>\n";
+            WalkTicks(out, a);
         }
         out += "<circle cx=\"" + Px(X(frame_.U(a.start))) + "\" cy=\"" +
                Px(TopY(frame_.V(a.start))) + "\" r=\"" + Px(r) + "\" fill=\"" + colour +
                "\" fill-opacity=\"0.55\" stroke=\"" + colour + "\" stroke-width=\"1.5\"/>\n";
+    }
+
+    // Where a walking actor is at whole seconds, so that a chase can be read off the picture.
+    void WalkTicks(std::string& out, const ActorTrace& a) const {
+        const double duration = playback_.scenario.duration;
+        double every = 1.0;
+        for (const double step : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0}) {
+            every = step;
+            if (duration / step <= 10.0) {
+                break;
+            }
+        }
+        for (double t = every; t < duration; t += every) {
+            const sim::Vec3 p{static_cast<float>(a.start.x + a.spec.velocity.x * t),
+                              static_cast<float>(a.start.y + a.spec.velocity.y * t),
+                              static_cast<float>(a.start.z + a.spec.velocity.z * t)};
+            const double x = X(frame_.U(p));
+            const double y = TopY(frame_.V(p));
+            out +=
+                "<circle cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"2.5\" fill=\"#777777\"/>\n";
+            out += "<text x=\"" + Px(x + 5.0) + "\" y=\"" + Px(y - 4.0) +
+                   "\" font-size=\"9.5\" fill=\"#777777\">" + Fixed(t, 0) + " s</text>\n";
+        }
     }
 
     void SideActor(std::string& out, std::size_t i) const {
@@ -422,6 +446,48 @@ private:
             [&](const ProjectileReport& r) { return r.id == p.id && !r.steered.empty(); });
     }
 
+    // Where a miss is marked: where it was last seen, or where it leaves the picture for good.
+    std::pair<double, double> MissMark(const ProjectileTrace& p, bool top) const {
+        const double left = kLeft;
+        const double right = kLeft + plotWidth_;
+        const double low = top ? topY_ : sideY_;
+        const double high = low + (top ? topHeight_ : sideHeight_);
+        std::vector<std::pair<double, double>> points{
+            {X(frame_.U(p.launch)), top ? TopY(frame_.V(p.launch)) : SideY(Frame::H(p.launch))}};
+        for (const sim::UpdateRecord& r : p.track) {
+            points.emplace_back(X(frame_.U(r.position)),
+                                top ? TopY(frame_.V(r.position)) : SideY(Frame::H(r.position)));
+        }
+        auto inside = [&](const std::pair<double, double>& q) {
+            return q.first >= left && q.first <= right && q.second >= low && q.second <= high;
+        };
+        std::size_t last = points.size();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (inside(points[i])) {
+                last = i;
+            }
+        }
+        if (last == points.size() || last + 1 == points.size()) {
+            const auto& end = points.back();
+            return {std::clamp(end.first, left + 6.0, right - 6.0),
+                    std::clamp(end.second, low + 6.0, high - 6.0)};
+        }
+        // The step that leaves: cut it at the first border it crosses.
+        const auto [x0, y0] = points[last];
+        const auto [x1, y1] = points[last + 1];
+        double t = 1.0;
+        auto cut = [&](double from, double to, double border) {
+            if ((to - border) * (from - border) < 0.0) {
+                t = std::min(t, (border - from) / (to - from));
+            }
+        };
+        cut(x0, x1, left);
+        cut(x0, x1, right);
+        cut(y0, y1, low);
+        cut(y0, y1, high);
+        return {x0 + (x1 - x0) * t, y0 + (y1 - y0) * t};
+    }
+
     void Trajectory(std::string& out, const ProjectileTrace& p, bool top) {
         auto point = [&](sim::Vec3 position) {
             return Px(X(frame_.U(position))) + "," +
@@ -448,11 +514,9 @@ private:
                    Px(y + 6) + " M" + Px(x - 6) + "," + Px(y + 6) + " L" + Px(x + 6) + "," +
                    Px(y - 6) + "\" stroke=\"" + colour + "\" stroke-width=\"2.5\"/>\n";
         } else {
-            // A miss ends where it leaves the picture, or where it was last seen.
-            x = std::clamp(x, kLeft + 6.0, kLeft + plotWidth_ - 6.0);
-            const double low = top ? topY_ : sideY_;
-            const double high = low + (top ? topHeight_ : sideHeight_);
-            y = std::clamp(y, low + 6.0, high - 6.0);
+            const auto [ex, ey] = MissMark(p, top);
+            x = ex;
+            y = ey;
             out += "<circle cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"5\" fill=\"#ffffff\" " +
                    "stroke=\"" + colour + "\" stroke-width=\"2\"/>\n";
         }
@@ -468,7 +532,9 @@ private:
             }
         }
         labels_.emplace_back(x, ly);
-        out += HaloText(x + 8.0, ly, "font-weight=\"bold\"", colour, std::to_string(p.id));
+        // Left of the mark when the right of it is outside the picture.
+        const double lx = x + 20.0 > kLeft + plotWidth_ ? x - 16.0 : x + 8.0;
+        out += HaloText(lx, ly, "font-weight=\"bold\"", colour, std::to_string(p.id));
     }
 
     // ----- Legend and story ----------------------------------------------------------------
@@ -571,6 +637,14 @@ private:
                      at(event.at) + (event.companionTarget
                                          ? "companion locks on " + *event.companionTarget
                                          : "companion lets go of its target"),
+                     ""});
+            }
+        }
+        for (const Event& event : playback_.scenario.timeline) {
+            if (event.type == EventType::Press) {
+                lines.push_back(
+                    {event.at, 1, 0, false,
+                     at(event.at) + "the toggle control held for " + Fixed(event.hold, 1) + " s",
                      ""});
             }
         }
