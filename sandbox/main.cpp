@@ -38,7 +38,7 @@ Examples:
   veerbolt-sandbox --svg story.svg                   ... and draw it
   veerbolt-sandbox sandbox/scenarios/every-check.json --csv flight.csv --json report.json
   veerbolt-sandbox --print-default > mine.json       start a scenario of your own
-  veerbolt-sandbox mine.json --plugin build/linux-asan/src/Veerbolt.so
+  veerbolt-sandbox mine.json --plugin other-build/src/Veerbolt.so   another build's module
 
 The scenario format is described in docs/sandbox.md.)";
 
@@ -71,20 +71,26 @@ int main(int argc, char** argv) {
                  "passed over, and where every\nprojectile went.",
                  "veerbolt-sandbox"};
     app.add_option("scenario", scenarioPath,
-                   "Scenario file (JSON). Without one, the built-in scenario plays.");
+                   "Scenario file (JSON). Without one, the built-in scenario plays.")
+        ->type_name("FILE");
+    // Given twice, the last one counts: a wrapper script may set a default before the user's own.
+    const auto last = CLI::MultiOptionPolicy::TakeLast;
     app.add_option("--svg", svgPath,
                    "Write a picture (SVG): top and side view of every trajectory, the actors\n"
                    "coloured by outcome, hits, the player, a legend and the story.")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->multi_option_policy(last);
     app.add_option("--csv", csvPath,
                    "Write one row per projectile update: time, projectile, kind, position,\n"
-                   "velocity, steered (1 when the plug-in changed the velocity).")
-        ->type_name("FILE");
-    app.add_option("--json", jsonPath, "Write the report as JSON.")->type_name("FILE");
+                   "velocity, steered (1 when the plug-in re-aimed it in that update).")
+        ->type_name("FILE")
+        ->multi_option_policy(last);
+    app.add_option("--json", jsonPath, "Write the report as JSON.")
+        ->type_name("FILE")
+        ->multi_option_policy(last);
     app.add_option("--plugin", pluginPath,
                    "The plug-in module to load (default: this build's Veerbolt.so).")
-        ->type_name("PATH")
-        ->capture_default_str();
+        ->type_name("PATH");
     app.add_flag("--print-default", printDefault,
                  "Print the built-in scenario's JSON and exit: a start for your own.");
     app.footer(kFooter);
