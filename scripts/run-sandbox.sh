@@ -9,6 +9,7 @@ set -euo pipefail
 
 caller="$PWD"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/apt-install.sh"
 
 # Each package, and what shows that it is there.
 PACKAGES=(
@@ -39,16 +40,7 @@ install_missing() {
     mapfile -t missing < <(missing_packages)
     ((${#missing[@]} == 0)) && return 0
     echo "Installing: ${missing[*]}"
-    local sudo=()
-    if [[ $EUID -ne 0 ]]; then
-        if ! command -v sudo >/dev/null 2>&1; then
-            echo "Run as root (or install sudo) to install: ${missing[*]}" >&2
-            return 1
-        fi
-        sudo=(sudo)
-    fi
-    "${sudo[@]}" apt-get update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+    apt_install "${missing[@]}"
     mapfile -t missing < <(missing_packages)
     if ((${#missing[@]} > 0)); then
         echo "Still missing after installing: ${missing[*]}" >&2
