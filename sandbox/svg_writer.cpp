@@ -85,13 +85,36 @@ struct Range {
     double Clamp(double value) const { return std::clamp(value, low, high); }
 };
 
+// Coordinates beyond this are drawn at it: a world that large has nothing left to see, and the
+// picture's numbers stay finite whatever the scenario holds.
+constexpr double kFar = 1.0e7;
+
+double Sane(double value) {
+    return std::isnan(value) ? 0.0 : std::clamp(value, -kFar, kFar);
+}
+
+// A round step (1, 2, 2.5 or 5 times a power of ten) of at least `raw`.
+double NiceStep(double raw) {
+    const double magnitude = std::pow(10.0, std::floor(std::log10(std::max(raw, 1.0e-3))));
+    for (const double m : {1.0, 2.0, 2.5, 5.0}) {
+        if (raw <= m * magnitude) {
+            return m * magnitude;
+        }
+    }
+    return 10.0 * magnitude;
+}
+
 // Picture coordinates: u ahead of the player, v to the player's left, h up.
 struct Frame {
     sim::Vec3 origin{};
     double fx = 0.0, fy = 1.0;
-    double U(sim::Vec3 p) const { return (p.x - origin.x) * fx + (p.y - origin.y) * fy; }
-    double V(sim::Vec3 p) const { return -(p.x - origin.x) * fy + (p.y - origin.y) * fx; }
-    static double H(sim::Vec3 p) { return p.z; }
+    double U(sim::Vec3 p) const {
+        return Sane((Sane(p.x) - origin.x) * fx + (Sane(p.y) - origin.y) * fy);
+    }
+    double V(sim::Vec3 p) const {
+        return Sane(-(Sane(p.x) - origin.x) * fy + (Sane(p.y) - origin.y) * fx);
+    }
+    static double H(sim::Vec3 p) { return Sane(p.z); }
 };
 
 enum class Outcome { Hit, Targeted, PassedOver };
@@ -106,7 +129,9 @@ public:
     Picture(const Playback& playback, const Report& report) : playback_(playback), report_(report) {
         const sim::Vec3 facing = playback.scenario.player.facing;
         const double length = std::hypot(facing.x, facing.y);
-        frame_.origin = playback.actors.front().start;
+        const sim::Vec3 start = playback.actors.front().start;
+        frame_.origin = {static_cast<float>(Sane(start.x)), static_cast<float>(Sane(start.y)),
+                         static_cast<float>(Sane(start.z))};
         if (length > 0.0) {
             frame_.fx = facing.x / length;
             frame_.fy = facing.y / length;
@@ -257,15 +282,15 @@ private:
     double TopY(double v) const { return topY_ + (v_.high - v) * scale_; }
     double SideY(double h) const { return sideY_ + (h_.high - h) * scale_; }
 
-    double GridStep() const {
-        const double steps[] = {50,   100,  200,  250,   500,   1000,
-                                2000, 2500, 5000, 10000, 20000, 50000};
-        for (const double step : steps) {
-            if (u_.Size() / step <= 12.0) {
-                return step;
-            }
+    double GridStep() const { return NiceStep(u_.Size() / 10.0); }
+
+    // The multiples of `step` within `range`.
+    static std::vector<double> Multiples(const Range& range, double step) {
+        std::vector<double> values;
+        for (double k = std::ceil(range.low / step); k * step <= range.high; k += 1.0) {
+            values.push_back(k * step + 0.0); // + 0.0: no "-0"
         }
-        return 100000.0;
+        return values;
     }
 
     // ----- Drawing -------------------------------------------------------------------------
@@ -282,7 +307,7 @@ private:
         }
         out += "<text x=\"" + Px(kLeft) + "\" y=\"" + Px(y + 1.0) +
                "\" font-size=\"12\" fill=\"#666666\">" + Fixed(report_.duration, 2) +
-               " s of game time; grid every " + Fixed(GridStep(), 0) + " units</text>\n";
+               " s of game time; grid every " + Short(GridStep()) + " units</text>\n";
     }
 
     void Panel(std::string& out, const std::string& view, const std::string& title, double y,
@@ -320,24 +345,24 @@ private:
         const double step = GridStep();
         const Range& vertical = top ? v_ : h_;
         out += "<g stroke=\"#e6e6e6\" stroke-width=\"1\">\n";
-        for (double u = std::ceil(u_.low / step) * step; u <= u_.high; u += step) {
+        for (const double u : Multiples(u_, step)) {
             out += "<line x1=\"" + Px(X(u)) + "\" y1=\"" + Px(y) + "\" x2=\"" + Px(X(u)) +
                    "\" y2=\"" + Px(y + height) + "\"/>\n";
         }
-        for (double w = std::ceil(vertical.low / step) * step; w <= vertical.high; w += step) {
+        for (const double w : Multiples(vertical, step)) {
             const double py = top ? TopY(w) : SideY(w);
             out += "<line x1=\"" + Px(kLeft) + "\" y1=\"" + Px(py) + "\" x2=\"" +
                    Px(kLeft + plotWidth_) + "\" y2=\"" + Px(py) + "\"/>\n";
         }
         out += "</g>\n<g fill=\"#888888\" font-size=\"10\">\n";
-        for (double u = std::ceil(u_.low / step) * step; u <= u_.high; u += step) {
+        for (const double u : Multiples(u_, step)) {
             out += "<text x=\"" + Px(X(u)) + "\" y=\"" + Px(y + height + 13.0) +
-                   "\" text-anchor=\"middle\">" + Fixed(u + 0.0, 0) + "</text>\n";
+                   "\" text-anchor=\"middle\">" + Fixed(u, 0) + "</text>\n";
         }
-        for (double w = std::ceil(vertical.low / step) * step; w <= vertical.high; w += step) {
+        for (const double w : Multiples(vertical, step)) {
             const double py = top ? TopY(w) : SideY(w);
             out += "<text x=\"" + Px(kLeft - 5.0) + "\" y=\"" + Px(py + 3.5) +
-                   "\" text-anchor=\"end\">" + Fixed(w + 0.0, 0) + "</text>\n";
+                   "\" text-anchor=\"end\">" + Fixed(w, 0) + "</text>\n";
         }
         out += "</g>\n";
     }
@@ -369,13 +394,7 @@ private:
     // Where a walking actor is at whole seconds, so that a chase can be read off the picture.
     void WalkTicks(std::string& out, const ActorTrace& a) const {
         const double duration = playback_.scenario.duration;
-        double every = 1.0;
-        for (const double step : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0}) {
-            every = step;
-            if (duration / step <= 10.0) {
-                break;
-            }
-        }
+        const double every = std::max(1.0, NiceStep(duration / 10.0));
         for (double t = every; t < duration; t += every) {
             const sim::Vec3 p{static_cast<float>(a.start.x + a.spec.velocity.x * t),
                               static_cast<float>(a.start.y + a.spec.velocity.y * t),

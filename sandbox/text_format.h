@@ -14,6 +14,13 @@ inline std::string Fixed(double value, int digits) {
     return text;
 }
 
+// The shortest form: "250", "2.5", "1e+06".
+inline std::string Short(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 inline std::string Hex(unsigned value, int width) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%0*X", width, value);

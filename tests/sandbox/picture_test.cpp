@@ -109,5 +109,22 @@ TEST(Pictures, NamesAreWrittenAsXmlText) {
     EXPECT_THAT(text, testing::HasSubstr("&lt;wolf &amp; &quot;cub&quot;&gt;"));
 }
 
+TEST(Pictures, AWorldTooLargeToDrawStillGivesAValidPicture) {
+    // Far beyond any scene, and an arrow whose flight overflows: the picture draws what it can.
+    SandboxProcess process;
+    process.Write("huge.json", R"({"duration": 2,
+        "actors": [{"name": "far", "position": [3e38, 3e38, 0], "velocity": [3e38, 0, 0]},
+                   {"name": "near", "position": [0, 500, 0]}],
+        "timeline": [{"at": 0, "type": "message"},
+                     {"at": 0.1, "type": "shoot", "speed": 3e38}]})");
+    const ProgramRun run = process.Start({"huge.json", "--svg", "huge.svg"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = ReadText(process.Folder() / "huge.svg");
+    const XmlParse svg = ParseXml(text);
+    EXPECT_NE(svg.root, nullptr) << svg.error;
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("inf"), std::string::npos);
+}
+
 } // namespace
 } // namespace sandbox_test
