@@ -9,24 +9,14 @@ find_program(CMAKE_CXX_COMPILER NAMES ${VEERBOLT_MINGW_TRIPLE}-g++-posix ${VEERB
 find_program(CMAKE_RC_COMPILER NAMES ${VEERBOLT_MINGW_TRIPLE}-windres REQUIRED)
 find_program(VEERBOLT_MINGW_OBJDUMP NAMES ${VEERBOLT_MINGW_TRIPLE}-objdump)
 
+# Every Windows binary of this build folds libgcc, libstdc++ and libwinpthread in, so that it needs
+# only system DLLs: in the game and under Wine alike.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(CMAKE_SHARED_LINKER_FLAGS_INIT -static)
+set(CMAKE_MODULE_LINKER_FLAGS_INIT -static)
+
 set(CMAKE_FIND_ROOT_PATH /usr/${VEERBOLT_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Programs built here run under Wine, which finds no mingw run-time DLLs: link them in.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
-
-# Tests run under Wine in a prefix and a home folder of their own inside the build tree: a fresh
-# prefix links its documents folder to $HOME, and the tests write logs there.
-find_program(VEERBOLT_WINE NAMES wine wine64)
-if(VEERBOLT_WINE)
-    set(VEERBOLT_WINE_ROOT ${CMAKE_BINARY_DIR}/wine)
-    file(MAKE_DIRECTORY ${VEERBOLT_WINE_ROOT}/home)
-    set(CMAKE_CROSSCOMPILING_EMULATOR
-        env HOME=${VEERBOLT_WINE_ROOT}/home WINEPREFIX=${VEERBOLT_WINE_ROOT}/prefix WINEDEBUG=-all
-        WINEDLLOVERRIDES=winemenubuilder.exe=d ${VEERBOLT_WINE})
-endif()

@@ -1,13 +1,112 @@
 #include "homing/steering_hook.h"
 
+#include <atomic>
+#include <cmath>
+
 #include "game/game_addresses.h"
+#include "game/layouts.h"
+#include "game/patch_pointer.h"
+#include "homing/find_aim_node.h"
+#include "homing/orientation.h"
+#include "homing/shared_state.h"
+
+// Keeps the steering out of the hook's switched-off path, which then needs no stack frame.
+#if defined(_MSC_VER)
+#define VEERBOLT_NOINLINE __declspec(noinline)
+#else
+#define VEERBOLT_NOINLINE __attribute__((noinline))
+#endif
 
 namespace veerbolt {
 
-void InstallProjectileHooks() {}
+using namespace game;
+
+namespace {
+
+// Every gate in order, then the snap re-aim at unchanged speed. Returns before writing anything
+// unless every gate has passed.
+void SteerProjectile(void* projectile) {
+    if (reference::GetSceneNode::Of(projectile)(projectile) == nullptr) {
+        return;
+    }
+    if (projectile::Kind::Read(projectile) != projectile::kSteerableKind) {
+        return;
+    }
+    const Vector3 velocity = projectile::Velocity::Read(projectile);
+    const float speed =
+        std::sqrt((velocity.x * velocity.x + velocity.y * velocity.y) + velocity.z * velocity.z);
+
+    // One load: a shot on another thread may replace the target, but not halfway through here.
+    void* target = CurrentTarget.load(std::memory_order_relaxed);
+    if (target == nullptr) {
+        return;
+    }
+    if (reference::TypeCode::Read(target) != kActorTypeCode) {
+        return;
+    }
+    if (reference::GetSceneNode::Of(target)(target) == nullptr) {
+        return;
+    }
+    if (reference::ExclusionTest::Of(target)(target, true) != 0) {
+        return;
+    }
+    void* aimNode = FindAimNode(target);
+    if (aimNode == nullptr) {
+        return;
+    }
+    const Vector3 aim = scene_node::WorldPosition::Read(aimNode);
+    void* node = reference::GetSceneNode::Of(projectile)(projectile);
+    if (node == nullptr) {
+        return;
+    }
+
+    const Vector3 position = projectile::Position::Read(projectile);
+    const float dx = aim.x - position.x;
+    const float dy = aim.y - position.y;
+    const float dz = aim.z - position.z;
+    const float squaredDistance = (dx * dx + dy * dy) + dz * dz;
+    // No direction to take when the sum is zero, subnormal (the squares have lost their
+    // precision, and a quotient could leave [-1, 1]) or not finite (an overflowing square would
+    // turn the direction into zeros); an overflowing speed would write infinities.
+    if (!std::isnormal(squaredDistance) || !std::isfinite(speed)) {
+        return;
+    }
+    const float distance = std::sqrt(squaredDistance);
+    const float x = dx / distance;
+    const float y = dy / distance;
+    const float z = dz / distance;
+
+    const Angles angles = DirectionToAngles(x, y, z);
+    projectile::Elevation::Write(projectile, angles.elevation);
+    projectile::Heading::Write(projectile, angles.heading);
+    // Straight up or down the matrix would divide by zero; the node keeps the one it has.
+    if (std::fabs(z) < 1.0f) {
+        RotationMatrix matrix;
+        DirectionToRotationMatrix(matrix, -static_cast<double>(x), y, z);
+        scene_node::Rotation::Write(node, matrix);
+    }
+    projectile::Velocity::Write(projectile, {x * speed, y * speed, z * speed});
+}
+
+VEERBOLT_NOINLINE std::uint64_t SteerThenUpdate(void* projectile, std::uint64_t value) {
+    SteerProjectile(projectile);
+    return GameProjectileUpdate(projectile, value);
+}
+
+} // namespace
+
+void InstallProjectileHooks() {
+    auto* hook = reinterpret_cast<void*>(&OnProjectileUpdate);
+    PatchPointer(ProjectileVtableA + projectile::kUpdateSlot, hook);
+    PatchPointer(ProjectileVtableB + projectile::kUpdateSlot, hook);
+}
 
 std::uint64_t OnProjectileUpdate(void* projectile, std::uint64_t value) {
-    return game::GameProjectileUpdate(projectile, value);
+    // Both classes hand over to the one game update, never to what their slot held before.
+    if (HomingDisabled.load(std::memory_order_relaxed) || projectile == nullptr) {
+        return GameProjectileUpdate(projectile, value);
+    }
+    return SteerThenUpdate(projectile, value);
 }
 
 } // namespace veerbolt

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -57,11 +61,17 @@ TEST_F(PatchPointerTest, WritesExactlyTheSlotAndRestoresTheProtection) {
 
 TEST_F(PatchPointerTest, AProtectionChangeThatFailsLeavesTheSlotAloneAndSaysWhich) {
     // An address with no mapping: the protection can't be lifted, and a store would fault.
+#if defined(_WIN32)
+    void* mapping = VirtualAlloc(nullptr, 0x1000, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    ASSERT_NE(mapping, nullptr);
+    ASSERT_TRUE(VirtualFree(mapping, 0, MEM_RELEASE));
+#else
     const long page = sysconf(_SC_PAGESIZE);
     void* mapping = mmap(nullptr, static_cast<std::size_t>(page), PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(mapping, MAP_FAILED);
     ASSERT_EQ(munmap(mapping, static_cast<std::size_t>(page)), 0);
+#endif
     auto* slot = static_cast<void**>(mapping) + 3;
 
     testing::internal::CaptureStdout();

@@ -124,7 +124,7 @@ TEST_F(LogFileTest, LinesBeforeTheQueryMakeNoFile) {
     CaptureStdout();
     host.Load();
     host.SendMessage(6);
-    EXPECT_EQ(GetCapturedStdout(), test::OutputLines({"Load"}));
+    EXPECT_EQ(GetCapturedStdout(), test::OutputLines({"Load", "Fixsight is not detected"}));
     EXPECT_FALSE(fs::exists(logs_.File()));
 #if !defined(_WIN32)
     EXPECT_TRUE(fs::is_empty(logs_.Root())); // not even the documents folder

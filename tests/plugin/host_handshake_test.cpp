@@ -96,8 +96,9 @@ TEST_F(HandshakeTest, OrdinaryRunLogsLoad) {
     EXPECT_TRUE(host.Query().accepted);
     EXPECT_TRUE(host.Load());
     host.SendMessage(6);
-    EXPECT_EQ(GetCapturedStdout(), test::OutputLines({"Load"}));
-    EXPECT_EQ(logs_.Read(), test::LogLines({"Load"}));
+    // The set-up message adds the companion detection line.
+    EXPECT_EQ(GetCapturedStdout(), test::OutputLines({"Load", "Fixsight is not detected"}));
+    EXPECT_EQ(logs_.Read(), test::LogLines({"Load", "Fixsight is not detected"}));
 }
 
 TEST_F(HandshakeTest, MessagesOtherThanType6AreIgnored) {

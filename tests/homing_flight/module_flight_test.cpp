@@ -1,0 +1,302 @@
+// The plug-in module as the game loads it: the host double loads it and sends the set-up message,
+// and the simulated game reaches its hooks and sinks only through raw slot calls. The simulation
+// declares its own offsets, so a layout that differs between it and the plug-in fails here. A
+// shot sets the target the way the game sets it: the companion's target, taken by the bow-shot
+// sink without a test of its own, lets any reference become the target.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "flight_state.h"
+#include "sim/companion.h"
+#include "sim/game.h"
+#include "sim/game_layout.h"
+#include "sim/host.h"
+#include "support/plugin_test.h"
+
+namespace {
+
+using homing_test::Address;
+using homing_test::Bits;
+using homing_test::Flight;
+using sim::GameFn;
+using sim::ProjectileClass;
+
+constexpr std::uint64_t kValue = 0x8000000F00000123ull;
+
+const char* TableName(ProjectileClass projectileClass) {
+    return projectileClass == ProjectileClass::Arrow ? "table A" : "table B";
+}
+
+class ModuleFlight : public test::PluginTest {
+protected:
+    void SetUp() override { game.Reset(); }
+    void TearDown() override {
+        StopHost();
+        game.Reset(); // the tables would still lead into the unloaded module
+    }
+    // As at game start: query, load, then the set-up message that attaches the sinks.
+    void StartPlugin() {
+        sim::Host& host = StartHost();
+        ASSERT_TRUE(host.Query().accepted);
+        ASSERT_TRUE(host.Load());
+        host.SendMessage(6);
+    }
+    void SwitchHomingOff() {
+        game.SendControl(1.0f, 0.0f);
+        game.SendControl(1.0f, 2.5f);
+    }
+
+    // Named by the companion only; its aim node stands 100 above its position, at (10, 0, 0).
+    static sim::ActorSpec TargetAtTen() {
+        sim::ActorSpec spec;
+        spec.name = "target";
+        spec.position = {10.0f, 0.0f, -100.0f};
+        spec.inActorList = false;
+        return spec;
+    }
+    static sim::ProjectileSpec ClimbingProjectile(ProjectileClass projectileClass) {
+        sim::ProjectileSpec spec;
+        spec.projectileClass = projectileClass;
+        spec.velocity = {0.0f, 3.0f, 4.0f};
+        return spec;
+    }
+
+    sim::Game& game = sim::Game::Instance();
+};
+
+TEST_F(ModuleFlight, LoadRedirectsBothProjectileSlotsToOneHookAndTheToggleSlot) {
+    const std::vector<std::byte> before = game.SnapshotData();
+    sim::Host& host = StartHost();
+    ASSERT_TRUE(host.Query().accepted);
+    ASSERT_TRUE(host.Load());
+    const std::vector<std::byte> after = game.SnapshotData();
+
+    using namespace sim::layout::image;
+    void** slotA = game.TableSlot(kProjectileTableA, 134);
+    void** slotB = game.TableSlot(kProjectileTableB, 134);
+    void** toggleSlot = game.TableSlot(kToggleHandlerTable, 4);
+    EXPECT_EQ(*slotA, *slotB);
+    EXPECT_NE(*slotA, game.OriginalSlotValue(kProjectileTableA, 134));
+    EXPECT_NE(*toggleSlot, game.OriginalSlotValue(kToggleHandlerTable, 4));
+    EXPECT_NE(*toggleSlot, *slotA);
+    for (void** slot : {slotA, slotB, toggleSlot}) {
+        EXPECT_EQ(game.Protection(slot), 0x02u);
+    }
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_EQ(homing_test::ChangedWords(before, after), 3);
+}
+
+// A world that would steer, with one thing spoilt.
+struct Scene {
+    sim::ActorSpec target;
+    sim::ProjectileSpec projectile;
+    bool targetSet = true;
+    bool nullProjectile = false;
+    bool homingDisabled = false;
+};
+
+struct NoSteeringCase {
+    const char* name;
+    void (*spoil)(Scene&);
+};
+
+const NoSteeringCase kNoSteeringCases[] = {
+    {"homing switched off", [](Scene& s) { s.homingDisabled = true; }},
+    {"null projectile", [](Scene& s) { s.nullProjectile = true; }},
+    {"projectile without a scene node", [](Scene& s) { s.projectile.hasSceneNode = false; }},
+    {"kind with another bit set too", [](Scene& s) { s.projectile.kind = 0x100000 | 0x8; }},
+    {"no target", [](Scene& s) { s.targetSet = false; }},
+    {"target of another type", [](Scene& s) { s.target.typeCode = 0x3D; }},
+    {"target without a scene node", [](Scene& s) { s.target.hasSceneNode = false; }},
+    {"excluded target", [](Scene& s) { s.target.exclusionTest = true; }},
+    {"null first link", [](Scene& s) { s.target.nullFirstLink = true; }},
+    {"null second link", [](Scene& s) { s.target.nullSecondLink = true; }},
+    {"no aim entry", [](Scene& s) { s.target.hasAimEntry = false; }},
+    {"null name pointer", [](Scene& s) { s.target.nullNamePointer = true; }},
+    {"empty name", [](Scene& s) { s.target.aimNodeName = ""; }},
+    {"no node of that name", [](Scene& s) { s.target.hasAimNode = false; }},
+    {"projectile on the aim point",
+     [](Scene& s) {
+         s.projectile.position = {10.0f, 0.0f, 0.0f};
+     }},
+};
+
+TEST_F(ModuleFlight, EveryFailedGateHandsOverThroughEitherTableWithNothingWritten) {
+    for (const NoSteeringCase& c : kNoSteeringCases) {
+        for (ProjectileClass projectileClass : {ProjectileClass::Arrow, ProjectileClass::Missile}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << TableName(projectileClass));
+            game.Reset();
+            Scene scene{TargetAtTen(), ClimbingProjectile(projectileClass)};
+            c.spoil(scene);
+            sim::Actor& target = game.AddActor(scene.target);
+            sim::Companion companion;
+            companion.SetTarget(scene.targetSet ? target.Reference() : nullptr);
+            StartPlugin();
+            game.DispatchBowShotEvent(nullptr);
+            if (scene.homingDisabled) {
+                SwitchHomingOff();
+            }
+            sim::Projectile& projectile = game.SpawnProjectile(scene.projectile);
+            game.SetPhysics(false);
+            void* object = scene.nullProjectile ? nullptr : projectile.Object();
+            const Flight before = Flight::Of(projectile);
+            game.ClearCalls();
+
+            const std::uint64_t result = game.CallProjectileSlot(projectileClass, object, kValue);
+
+            EXPECT_TRUE(Flight::Of(projectile) == before);
+            const auto updates = game.CallsOf(GameFn::ProjectileUpdate);
+            ASSERT_EQ(updates.size(), 1u);
+            EXPECT_EQ(updates[0].args[0], Address(object));
+            EXPECT_EQ(updates[0].args[1], kValue);
+            EXPECT_EQ(game.Calls().back().fn, GameFn::ProjectileUpdate);
+            EXPECT_TRUE(game.CallsOf(GameFn::ReplacedSlot).empty());
+            EXPECT_EQ(result, sim::Game::UpdateResultFor(kValue));
+        }
+    }
+}
+
+TEST_F(ModuleFlight, WorkedExampleThroughBothTablesInTheGatesOrder) {
+    for (ProjectileClass projectileClass : {ProjectileClass::Arrow, ProjectileClass::Missile}) {
+        SCOPED_TRACE(TableName(projectileClass));
+        game.Reset();
+        sim::Actor& target = game.AddActor(TargetAtTen());
+        sim::Companion companion;
+        companion.SetTarget(target.Reference());
+        StartPlugin();
+        game.DispatchBowShotEvent(nullptr);
+        sim::Projectile& projectile = game.SpawnProjectile(ClimbingProjectile(projectileClass));
+        game.SetPhysics(false);
+        game.ClearCalls();
+
+        const std::uint64_t result = game.UpdateProjectile(projectile, kValue);
+
+        const Flight expected{{Bits(5.0f), Bits(0.0f), Bits(0.0f)},
+                              Bits(0.0f),
+                              Bits(1.5707964f),
+                              {Bits(0.0f), Bits(1.0f), Bits(-0.0f), Bits(-1.0f), Bits(0.0f),
+                               Bits(-0.0f), Bits(0.0f), Bits(0.0f), Bits(1.0f)}};
+        EXPECT_TRUE(Flight::Of(projectile) == expected);
+        EXPECT_EQ(result, sim::Game::UpdateResultFor(kValue));
+
+        const std::vector<sim::GameCall>& calls = game.Calls();
+        const std::vector<GameFn> order{GameFn::GetSceneNode,    GameFn::GetSceneNode,
+                                        GameFn::ExclusionTest,   GameFn::GetSceneNode,
+                                        GameFn::FindNodeByName,  GameFn::GetSceneNode,
+                                        GameFn::ProjectileUpdate};
+        ASSERT_EQ(calls.size(), order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            EXPECT_EQ(calls[i].fn, order[i]) << i << ": " << sim::GameFnName(calls[i].fn);
+        }
+        EXPECT_EQ(calls[0].args[0], Address(projectile.Object()));
+        EXPECT_EQ(calls[1].args[0], Address(target.Reference()));
+        EXPECT_EQ(calls[2].args[1], 1u); // ExclusionTest asked with true
+        EXPECT_EQ(calls[4].args[0], Address(target.SceneNode()));
+        EXPECT_NE(calls[4].args[1], calls[4].args[2]); // the holder's address, not the text
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(calls[4].args[2])),
+                  "NPC Spine2 [Spn2]");
+        EXPECT_EQ(calls[6].args[0], Address(projectile.Object()));
+        EXPECT_EQ(calls[6].args[1], kValue);
+    }
+}
+
+// A bow shot and a spell cast past a standing actor: the sinks pick it, and both projectile
+// classes turn toward it and hit it.
+TEST_F(ModuleFlight, ShotsAndCastsPastAStandingActorHomeInAndHit) {
+    constexpr std::uint32_t kSpell = 0x00012FCD;
+    sim::ActorSpec standing;
+    standing.name = "standing";
+    standing.position = {300.0f, 1500.0f, 0.0f};
+    const sim::Actor& actor = game.AddActor(standing);
+    game.AddSpell({.formId = kSpell});
+    StartPlugin();
+
+    sim::Projectile& arrow = game.ShootArrow({0.0f, 1.0f, 0.0f}, 3000.0f);
+    sim::Projectile& missile =
+        game.CastSpellMissile(game.Player(), kSpell, {0.0f, 1.0f, 0.0f}, 2000.0f);
+    game.Run(5.0);
+
+    for (const sim::Projectile* projectile : {&arrow, &missile}) {
+        SCOPED_TRACE(TableName(projectile->Class()));
+        EXPECT_EQ(projectile->State(), sim::ProjectileState::Hit);
+        EXPECT_EQ(projectile->HitActor(), &actor);
+        EXPECT_TRUE(projectile->Track().front().steered);
+    }
+}
+
+// A later shot that names another target re-aims an arrow already in flight.
+TEST_F(ModuleFlight, ANewTargetReaimsAnArrowInFlight) {
+    sim::ActorSpec left;
+    left.name = "left";
+    left.position = {-400.0f, 2000.0f, 0.0f};
+    sim::ActorSpec right = left;
+    right.name = "right";
+    right.position = {400.0f, 2000.0f, 0.0f};
+    right.inActorList = false; // only the companion names it
+    game.AddActor(left);
+    const sim::Actor& second = game.AddActor(right);
+    sim::Companion companion;
+    StartPlugin();
+
+    sim::Projectile& arrow = game.ShootArrow({0.0f, 1.0f, 0.0f}, 3000.0f);
+    game.Run(0.25);
+    ASSERT_EQ(arrow.State(), sim::ProjectileState::Flying);
+    EXPECT_LT(arrow.Position().x, -100.0f); // on its way to the scan's pick
+
+    companion.SetTarget(second.Reference());
+    game.DispatchBowShotEvent(nullptr);
+    game.Run(3.0);
+
+    EXPECT_EQ(arrow.State(), sim::ProjectileState::Hit);
+    EXPECT_EQ(arrow.HitActor(), &second);
+}
+
+// The toggle in the module, and its flag as the module's projectile hook sees it: switched off,
+// an update goes straight to the game's update without even asking for the scene node.
+TEST_F(ModuleFlight, ALongPressSwitchesTheHookOffAndOn) {
+    StartPlugin();
+    sim::Projectile& projectile = game.SpawnProjectile({});
+    game.SetPhysics(false);
+    auto callsOfOneUpdate = [&] {
+        game.ClearCalls();
+        game.UpdateProjectile(projectile, kValue);
+        std::vector<GameFn> fns;
+        for (const sim::GameCall& call : game.Calls()) {
+            fns.push_back(call.fn);
+        }
+        return fns;
+    };
+    const std::vector<GameFn> homingOn{GameFn::GetSceneNode, GameFn::ProjectileUpdate};
+    const std::vector<GameFn> homingOff{GameFn::ProjectileUpdate};
+    EXPECT_EQ(callsOfOneUpdate(), homingOn);
+
+    game.ClearCalls();
+    EXPECT_EQ(game.SendControl(1.0f, 3.0f), 0u); // no press-begin yet: consumed
+    EXPECT_TRUE(game.Calls().empty());
+    EXPECT_EQ(game.SendControl(1.0f, 0.0f), sim::Game::kToggleHandlerResult);
+    ASSERT_EQ(game.Calls().size(), 1u);
+    EXPECT_EQ(game.Calls()[0].fn, GameFn::ToggleHandler);
+    EXPECT_EQ(game.Calls()[0].args[0], Address(game.ToggleHandlerObject()));
+    EXPECT_EQ(game.Calls()[0].args[1], Address(game.LastControlEvent()));
+    EXPECT_EQ(game.SendControl(1.0f, 2.0f), 0u);
+    EXPECT_EQ(game.SendControl(1.0f, 2.5f), sim::Game::kNotificationResult);
+    EXPECT_EQ(game.Notifications(), std::vector<std::string>{"Veerbolt has been disabled."});
+    const sim::GameCall shown = game.Calls().back();
+    EXPECT_EQ(shown.fn, GameFn::ShowNotification);
+    EXPECT_EQ(shown.args[1], 0u);
+    EXPECT_EQ(shown.args[2], 1u);
+    EXPECT_EQ(callsOfOneUpdate(), homingOff);
+
+    EXPECT_EQ(game.SendControl(1.0f, 3.0f), 0u); // not armed again yet
+    EXPECT_EQ(game.SendControl(1.0f, 0.0f), sim::Game::kToggleHandlerResult);
+    EXPECT_EQ(game.SendControl(0.0f, 2.5f), sim::Game::kNotificationResult);
+    EXPECT_EQ(game.Notifications(), (std::vector<std::string>{"Veerbolt has been disabled.",
+                                                              "Veerbolt has been enabled."}));
+    EXPECT_EQ(callsOfOneUpdate(), homingOn);
+}
+
+} // namespace

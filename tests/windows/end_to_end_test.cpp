@@ -1,0 +1,249 @@
+// Veerbolt.dll as the game runs it, under Windows: the host double loads the shipping DLL with
+// LoadLibraryA into the simulated game, and the plug-in makes its real Win32 calls for the main
+// module, the companion's module, page protection, the documents folder and the log file.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#undef SendMessage // the host double's method, not the window message call
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "protection_watch.h"
+#include "sim/companion.h"
+#include "sim/game.h"
+#include "src/game/game_addresses.h"
+#include "support/plugin_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace addresses = veerbolt::game;
+
+constexpr std::uint32_t kRuntime = sim::Host::kRuntime1_5_39;
+constexpr std::uint32_t kSetUpMessage = 6;
+
+// The log's bytes are spelled out here: Windows text mode ends each line with CR LF.
+constexpr char kEditorLog[] = "loaded in editor, marking as incompatible\r\n";
+constexpr char kVersionLog[] = "This plugin is not compatible with this versin of game.\r\n";
+
+std::string DetectedLine(std::uintptr_t base) {
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "Fixsight is detected, base address %016" PRIXPTR ", lockon target %016" PRIXPTR,
+                  base, base + sim::Companion::kTargetOffset);
+    return line;
+}
+
+DWORD PageProtection(const void* address) {
+    MEMORY_BASIC_INFORMATION info{};
+    VirtualQuery(address, &info, sizeof info);
+    return info.Protect;
+}
+
+bool InsideModule(const void* address, const char* module) {
+    HMODULE found = nullptr;
+    return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                  GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              static_cast<LPCSTR>(address), &found) != 0 &&
+           found == GetModuleHandleA(module);
+}
+
+class WindowsEndToEnd : public test::PluginTest {
+protected:
+    void SetUp() override {
+        game_.Reset();
+        // The log's folders are the plug-in's to create.
+        std::error_code ignored;
+        fs::remove_all(logs_.Documents() / "My Games", ignored);
+    }
+
+    // Query, Load and the set-up message, as SKSE64 starts a game.
+    sim::Host& StartGame() {
+        sim::Host& host = StartHost();
+        EXPECT_TRUE(host.Query().accepted);
+        EXPECT_TRUE(host.Load());
+        host.SendMessage(kSetUpMessage);
+        return host;
+    }
+
+    sim::Game& game_ = sim::Game::Instance();
+};
+
+TEST_F(WindowsEndToEnd, GateTakesRuntime1_5_39AndRefusesTheEditorAndOtherRuntimes) {
+    const struct {
+        const char* label;
+        std::uint32_t runtime;
+        std::uint32_t editor;
+        bool accepted;
+        const char* log;
+    } cases[] = {
+        {"runtime 1.5.39", kRuntime, 0, true, ""},
+        {"the editor", kRuntime, 1, false, kEditorLog},
+        {"runtime 1.6.1170", 0x01064920, 0, false, kVersionLog},
+    };
+    const std::vector<std::byte> image = game_.SnapshotData();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(StartHost().Query(c.runtime, c.editor).accepted, c.accepted);
+        StopHost(); // unloading closes the log
+        EXPECT_EQ(logs_.Read(), c.log);
+        EXPECT_TRUE(game_.SnapshotData() == image) << "the query reached into the game";
+    }
+}
+
+TEST_F(WindowsEndToEnd, LoadRedirectsTheThreeReadOnlySlotsInOrderAndRestoresTheirProtection) {
+    const std::uintptr_t slots[] = {
+        reinterpret_cast<std::uintptr_t>(game_.TableSlot(addresses::kProjectileVtableAOffset, 134)),
+        reinterpret_cast<std::uintptr_t>(game_.TableSlot(addresses::kProjectileVtableBOffset, 134)),
+        reinterpret_cast<std::uintptr_t>(game_.TableSlot(addresses::kToggleHandlerVtableOffset, 4)),
+    };
+    for (std::uintptr_t slot : slots) {
+        ASSERT_EQ(PageProtection(reinterpret_cast<void*>(slot)), DWORD{PAGE_READONLY});
+    }
+
+    sim::Host& host = StartHost();
+    ASSERT_TRUE(host.Query().accepted);
+    test::ProtectionWatch watch(GetModuleHandleA("Veerbolt.dll"));
+    ASSERT_TRUE(watch.Watching());
+    host.Load();
+
+    // Each slot: lifted to execute-read-write, written, then put back to what it was.
+    std::vector<std::string> seen;
+    for (const test::ProtectCall& call : test::ProtectionWatch::Calls()) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%" PRIxPTR " %zu %lx", call.address, call.size,
+                      call.protection);
+        seen.emplace_back(text);
+    }
+    std::vector<std::string> expected;
+    for (std::uintptr_t slot : slots) {
+        for (DWORD protection : {PAGE_EXECUTE_READWRITE, PAGE_READONLY}) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%" PRIxPTR " 8 %lx", slot, protection);
+            expected.emplace_back(text);
+        }
+    }
+    EXPECT_EQ(seen, expected);
+
+    for (std::uintptr_t slot : slots) {
+        const void* value = *reinterpret_cast<void* const*>(slot);
+        EXPECT_TRUE(InsideModule(value, "Veerbolt.dll")) << std::hex << slot;
+        EXPECT_EQ(PageProtection(reinterpret_cast<void*>(slot)), DWORD{PAGE_READONLY});
+    }
+    // Both projectile classes lead to the same hook.
+    EXPECT_EQ(*reinterpret_cast<void* const*>(slots[0]), *reinterpret_cast<void* const*>(slots[1]));
+}
+
+TEST_F(WindowsEndToEnd, OrdinaryRunLogsLoadAndTheDetectionLineInFoldersItCreates) {
+    for (const bool companionLoaded : {true, false}) {
+        SCOPED_TRACE(companionLoaded ? "companion loaded" : "no companion");
+        std::error_code ignored;
+        fs::remove_all(logs_.Documents() / "My Games", ignored);
+        sim::Companion companion(companionLoaded);
+        const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(L"fixsight.dll"));
+        ASSERT_EQ(base, companion.Base());
+
+        StartGame();
+        StopHost();
+
+        const std::string detection =
+            companionLoaded ? DetectedLine(base) : "Fixsight is not detected";
+        EXPECT_EQ(logs_.Read(), "Load\r\n" + detection + "\r\n");
+    }
+}
+
+TEST_F(WindowsEndToEnd, LogHeldOpenForWritingByAnotherHandleGoesToLog0) {
+    fs::create_directories(logs_.Folder());
+    const fs::path held = logs_.File();
+    // Another opener that lets others read the file but not write it.
+    HANDLE holder = CreateFileW(held.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(holder, "held", 4, &written, nullptr);
+
+    StartGame();
+    StopHost();
+    CloseHandle(holder);
+
+    EXPECT_EQ(logs_.Read(), "held");
+    EXPECT_EQ(logs_.Read("0"), "Load\r\nFixsight is not detected\r\n");
+    EXPECT_FALSE(fs::exists(logs_.File("1")));
+}
+
+// A bow shot and a spell cast straight ahead: homing turns them onto the nearest actor that
+// qualifies, off to the side. The game reaches the sinks through raw slot 1 of their tables, the
+// projectile hook through raw slot 134, the toggle through raw slot 4.
+class WindowsHoming : public WindowsEndToEnd {
+protected:
+    void SetUp() override {
+        WindowsEndToEnd::SetUp();
+        sim::ActorSpec wolf;
+        wolf.name = "wolf";
+        wolf.position = {400.0f, 1500.0f, 0.0f};
+        wolf_ = &game_.AddActor(wolf);
+
+        sim::ActorSpec bear = wolf; // qualifies, but farther away
+        bear.name = "bear";
+        bear.position = {-600.0f, 2500.0f, 0.0f};
+        game_.AddActor(bear);
+
+        sim::ActorSpec ghost = wolf; // nearer, but excluded by the game
+        ghost.name = "ghost";
+        ghost.position = {-100.0f, 700.0f, 0.0f};
+        ghost.exclusionTest = true;
+        game_.AddActor(ghost);
+
+        game_.AddSpell(sim::SpellSpec{});
+        sim::SpellSpec unfit; // a spell that does not home
+        unfit.formId = kUnfitSpell;
+        unfit.requiredField = 0;
+        game_.AddSpell(unfit);
+        StartGame();
+    }
+
+    const sim::Actor* Shoot() {
+        sim::Projectile& arrow = game_.ShootArrow(kAhead, 3000.0f);
+        game_.Run(3.0);
+        return arrow.HitActor();
+    }
+    const sim::Actor* Cast(std::uint32_t formId) {
+        sim::Projectile& missile = game_.CastSpellMissile(game_.Player(), formId, kAhead, 2000.0f);
+        game_.Run(3.0);
+        return missile.HitActor();
+    }
+
+    static constexpr sim::Vec3 kAhead{0.0f, 1.0f, 0.0f};
+    static constexpr std::uint32_t kUnfitSpell = 0x0001C789;
+    const sim::Actor* wolf_ = nullptr;
+};
+
+TEST_F(WindowsHoming, BowShotAndQualifyingSpellHomeOntoTheNearestQualifyingActor) {
+    EXPECT_EQ(Cast(kUnfitSpell), nullptr) << "a spell that does not home chose a target";
+    EXPECT_EQ(Shoot(), wolf_);
+    EXPECT_EQ(Cast(sim::SpellSpec{}.formId), wolf_);
+    EXPECT_TRUE(game_.CallsOf(sim::GameFn::ReplacedSlot).empty());
+}
+
+TEST_F(WindowsHoming, LongPressTurnsHomingOffAndOnWithANotificationEach) {
+    const auto longPress = [this] {
+        EXPECT_EQ(game_.SendControl(1.0f, 0.0f), sim::Game::kToggleHandlerResult); // press begins
+        EXPECT_EQ(game_.SendControl(1.0f, 2.5f), sim::Game::kNotificationResult);
+    };
+    longPress();
+    EXPECT_EQ(game_.Notifications(), std::vector<std::string>{"Veerbolt has been disabled."});
+    EXPECT_EQ(Shoot(), nullptr) << "homed while switched off";
+
+    longPress();
+    EXPECT_EQ(game_.Notifications(), (std::vector<std::string>{"Veerbolt has been disabled.",
+                                                               "Veerbolt has been enabled."}));
+    EXPECT_EQ(Shoot(), wolf_);
+}
+
+} // namespace
