@@ -56,9 +56,9 @@ std::string NameAddresses(std::string line, std::uintptr_t companionBase) {
     return line;
 }
 
-class Player {
+class TimelinePlayer {
 public:
-    Player(const Scenario& scenario, Playback& out)
+    TimelinePlayer(const Scenario& scenario, Playback& out)
         : scenario_(scenario), out_(out), game_(sim::Game::Instance()) {}
 
     void Run(const std::string& pluginPath) {
@@ -347,7 +347,7 @@ std::optional<std::size_t> Playback::ActorByHandle(std::uint32_t handle) const {
 Playback Play(const Scenario& scenario, const std::string& pluginPath) {
     Playback playback;
     playback.scenario = scenario;
-    Player(scenario, playback).Run(pluginPath);
+    TimelinePlayer(scenario, playback).Run(pluginPath);
     return playback;
 }
 
