@@ -8,6 +8,7 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/apt-install.sh
 
 PRESETS=(linux linux-asan linux-tsan linux-fuzz windows-mingw)
 JOBS=2
@@ -39,16 +40,7 @@ install_missing() {
     missing="$(missing_tools)"
     [[ -z "$missing" ]] && return 0
     echo "Missing: $(echo "$missing" | tr '\n' ' ')"
-    local sudo=()
-    if [[ $EUID -ne 0 ]]; then
-        if ! command -v sudo >/dev/null 2>&1; then
-            echo "Run as root (or install sudo) to install: ${PACKAGES[*]}" >&2
-            return 1
-        fi
-        sudo=(sudo)
-    fi
-    "${sudo[@]}" apt-get update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${PACKAGES[@]}"
+    apt_install "${PACKAGES[@]}"
     missing="$(missing_tools)"
     if [[ -n "$missing" ]]; then
         echo "Still missing after installing: $(echo "$missing" | tr '\n' ' ')" >&2

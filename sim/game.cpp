@@ -265,8 +265,8 @@ void AdvanceProjectile(Game::Impl& game, Projectile::Impl& projectile) {
     const Actor* hit = nullptr;
     float hitAt = 2.0f;
     for (const Actor* actor : game.actors) {
-        if (actor == game.actors.front()) {
-            continue; // the player's own shots start inside the player
+        if (actor == game.actors.front() || actor == projectile.shooter) {
+            continue; // shots start inside their shooter, and near the player
         }
         const float t = BodyContact(*actor, from, to);
         if (t >= 0.0f && t < hitAt) {
@@ -593,7 +593,9 @@ Projectile& Game::CastSpellMissile(Actor& caster, std::uint32_t formId, Vec3 dir
     spec.projectileClass = ProjectileClass::Missile;
     spec.position = Add(caster.Position(), {0.0f, 0.0f, kLaunchHeight});
     spec.velocity = Scale(Direction(direction), speed);
-    return SpawnProjectile(spec);
+    Projectile& missile = SpawnProjectile(spec);
+    missile.impl_->shooter = &caster;
+    return missile;
 }
 
 std::uint64_t Game::SendControl(float pressValue, float holdTime) {

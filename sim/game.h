@@ -101,7 +101,7 @@ struct UpdateRecord {
     double time;
     Vec3 position;
     Vec3 velocity;
-    bool steered; // the plug-in changed its velocity during this update
+    bool steered; // the velocity changed between the dispatch and the game's update
 };
 
 class Actor {

@@ -28,14 +28,19 @@ Actor::Impl* ActorOf(const void* reference) {
     return OwnerOf<Actor::Impl>(reference, ObjectKind::Reference);
 }
 
-std::uint64_t GameProjectileUpdate(void* object, std::uint64_t value) {
+// One projectile update as the game makes it, recorded as `fn`.
+void UpdateAs(GameFn fn, void* object, std::uint64_t value) {
     auto& world = World();
-    world.Record(GameFn::ProjectileUpdate, Bits(object), value);
+    world.Record(fn, Bits(object), value);
     if (world.physics) {
         if (auto* projectile = OwnerOf<Projectile::Impl>(object, ObjectKind::Projectile)) {
             AdvanceProjectile(world, *projectile);
         }
     }
+}
+
+std::uint64_t GameProjectileUpdate(void* object, std::uint64_t value) {
+    UpdateAs(GameFn::ProjectileUpdate, object, value);
     return Game::UpdateResultFor(value);
 }
 
@@ -133,13 +138,7 @@ void* ProjectileSceneNode(void* object) {
 // Slot 134 as the game ships it: the class's own update, which moves the projectile like the
 // game's update does but is recorded apart, so that a hook calling the old slot value shows.
 std::uint64_t ReplacedProjectileSlot(void* object, std::uint64_t value) {
-    auto& world = World();
-    world.Record(GameFn::ReplacedSlot, Bits(object), value);
-    if (world.physics) {
-        if (auto* projectile = OwnerOf<Projectile::Impl>(object, ObjectKind::Projectile)) {
-            AdvanceProjectile(world, *projectile);
-        }
-    }
+    UpdateAs(GameFn::ReplacedSlot, object, value);
     return Game::kReplacedSlotResult;
 }
 

@@ -68,7 +68,9 @@ T AtImageOffset(std::uintptr_t offset) {
 inline EligibilityTest1Fn EligibilityTest1() {
     return AtImageOffset<EligibilityTest1Fn>(kEligibilityTest1Offset);
 }
-inline AttachSinkFn AttachSink() { return AtImageOffset<AttachSinkFn>(kAttachSinkOffset); }
+inline AttachSinkFn AttachSink() {
+    return AtImageOffset<AttachSinkFn>(kAttachSinkOffset);
+}
 inline const void* CastFromTypeDescriptor() {
     return AtImageOffset<const void*>(kCastFromTypeDescriptorOffset);
 }

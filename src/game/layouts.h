@@ -61,8 +61,8 @@ inline constexpr std::uint32_t kExclusionFlag = 0x40000;
 } // namespace actor
 
 namespace aim_link {
-using Next = Field<void*, 0x268>;  // in the object that actor::AimLink points to
-using Entry = Field<void*, 0x50>;  // in the object that Next points to
+using Next = Field<void*, 0x268>; // in the object that actor::AimLink points to
+using Entry = Field<void*, 0x50>; // in the object that Next points to
 } // namespace aim_link
 
 namespace aim_entry {

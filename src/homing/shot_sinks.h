@@ -22,7 +22,9 @@ public:
 #else
     // Slot 0: what MSVC's scalar deleting destructor entry would be. Sinks are static objects, so
     // it releases nothing, whatever the flags ask.
-    virtual void* DestructorEntry(std::uint32_t /*flags*/) { return this; }
+    virtual void* DestructorEntry(std::uint32_t /*flags*/) {
+        return this;
+    }
 #endif
     // Slot 1. The source and further arguments are the game's and are not read.
     virtual std::uint32_t HandleEvent(const Event* event, void* source) = 0;

@@ -55,7 +55,8 @@ void OpenDebugLog() {
         LogMessage("SHGetFolderPath %08X failed (result = %08X lasterr = %08X)",
                    platform::kDocumentsFolder, static_cast<std::uint32_t>(result), lastError);
         LogMessage("Assertion failed in %s (%d): %s (code = %16I64X (%I64d))", "IDebugLog", 64,
-                   "SUCCEEDED(err)", static_cast<long long>(result), static_cast<long long>(result));
+                   "SUCCEEDED(err)", static_cast<long long>(result),
+                   static_cast<long long>(result));
         // Runs on without a log file: every later line still reaches standard output.
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
-// The only operating-system calls the plug-in makes. Win32 in the game; POSIX in the simulated game.
+// The only operating-system calls the plug-in makes. Win32 in the game; POSIX in the simulated
+// game.
 
 #include <cstddef>
 #include <cstdint>

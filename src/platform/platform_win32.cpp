@@ -2,8 +2,8 @@
 
 #include "platform/platform.h"
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <share.h>
 
@@ -11,7 +11,9 @@
 
 namespace veerbolt::platform {
 
-std::uintptr_t MainModuleBase() { return reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr)); }
+std::uintptr_t MainModuleBase() {
+    return reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr));
+}
 
 std::uintptr_t LoadedModuleBase(const char* name) {
     wchar_t wide[kMaxPath] = {};
@@ -35,10 +37,16 @@ std::int32_t GetDocumentsFolder(int folder, char (&path)[kMaxPath]) {
     return SHGetFolderPathA(nullptr, folder, nullptr, 0, path);
 }
 
-void CreateDirectoryAt(const char* path) { CreateDirectoryA(path, nullptr); }
+void CreateDirectoryAt(const char* path) {
+    CreateDirectoryA(path, nullptr);
+}
 
-std::FILE* OpenDenyWrite(const char* path) { return _fsopen(path, "w", _SH_DENYWR); }
+std::FILE* OpenDenyWrite(const char* path) {
+    return _fsopen(path, "w", _SH_DENYWR);
+}
 
-std::uint32_t LastError() { return GetLastError(); }
+std::uint32_t LastError() {
+    return GetLastError();
+}
 
 } // namespace veerbolt::platform

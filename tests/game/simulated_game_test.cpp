@@ -120,6 +120,21 @@ TEST_F(SimulatedGameTest, AMissileFliesStraightAndExpiresWhenItMissesEverything)
     EXPECT_EQ(game.CallsOf(sim::GameFn::ReplacedSlot).size(), 60u);
 }
 
+TEST_F(SimulatedGameTest, AMissileLeavesItsCasterAndHitsTheNextBodyOnItsWay) {
+    sim::ActorSpec spec;
+    spec.name = "mage";
+    spec.position = {0.0f, 500.0f, 0.0f};
+    sim::Actor& mage = game.AddActor(spec);
+    spec.name = "troll";
+    spec.position = {0.0f, 1500.0f, 0.0f};
+    sim::Actor& troll = game.AddActor(spec);
+
+    sim::Projectile& bolt = game.CastSpellMissile(mage, 0x1234, {0.0f, 1.0f, -0.02f}, 2000.0f);
+    game.Run(2.0);
+    EXPECT_EQ(bolt.State(), sim::ProjectileState::Hit);
+    EXPECT_EQ(bolt.HitActor(), &troll);
+}
+
 TEST_F(SimulatedGameTest, TheSameScenarioGivesTheSameTrackBitForBit) {
     auto play = [this] {
         game.Reset();

@@ -1,0 +1,354 @@
+#include "sandbox/playback.h"
+
+#include <cctype>
+#include <cinttypes>
+#include <cstdio>
+#include <memory>
+
+#include "sandbox/plugin_session.h"
+#include "sandbox/stdout_capture.h"
+#include "sim/companion.h"
+#include "sim/host.h"
+
+namespace sandbox {
+namespace {
+
+constexpr const char* kDisabledText = "Veerbolt has been disabled.";
+constexpr const char* kEnabledText = "Veerbolt has been enabled.";
+
+std::uintptr_t Address(const void* pointer) {
+    return reinterpret_cast<std::uintptr_t>(pointer);
+}
+
+// The log prints pointers as 16 upper-case hexadecimal digits. They change from run to run, so the
+// report names the ones it knows and hides the rest.
+std::string NameAddresses(std::string line, std::uintptr_t companionBase) {
+    auto hex = [](std::uintptr_t value) {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016" PRIXPTR, value);
+        return std::string(text);
+    };
+    const std::pair<std::string, std::string> known[] = {
+        {hex(companionBase + sim::Companion::kTargetOffset), "<fixsight.dll base + 0x367F8>"},
+        {hex(companionBase), "<fixsight.dll base>"},
+    };
+    if (companionBase != 0) {
+        for (const auto& [digits, name] : known) {
+            for (auto at = line.find(digits); at != std::string::npos; at = line.find(digits)) {
+                line.replace(at, digits.size(), name);
+            }
+        }
+    }
+    std::size_t run = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        const bool digit = i < line.size() && std::isxdigit(static_cast<unsigned char>(line[i])) &&
+                           !std::islower(static_cast<unsigned char>(line[i]));
+        if (digit) {
+            ++run;
+            continue;
+        }
+        if (run == 16) {
+            line.replace(i - run, run, "<address>");
+            i = i - run + 9;
+        }
+        run = 0;
+    }
+    return line;
+}
+
+class TimelinePlayer {
+public:
+    TimelinePlayer(const Scenario& scenario, Playback& out)
+        : scenario_(scenario), out_(out), game_(sim::Game::Instance()) {}
+
+    void Run(const std::string& pluginPath) {
+        game_.Reset();
+        game_.SetTimeStep(scenario_.timeStep);
+        BuildWorld();
+        std::unique_ptr<sim::Companion> companion;
+        if (scenario_.companion) {
+            companion = std::make_unique<sim::Companion>();
+            companion_ = companion.get();
+            companionBase_ = companion->Base();
+            SetCompanionTarget(scenario_.companion->target);
+        }
+
+        StdoutCapture capture;
+        capture_ = &capture;
+        PluginSession session(pluginPath);
+        {
+            sim::Host host(session.ModulePath());
+            host_ = &host;
+            // As the real host does: a plug-in that declines the query is not loaded.
+            if (host.Query().accepted) {
+                host.Load();
+            }
+            TakeLog();
+            PlayTimeline();
+            host_ = nullptr;
+        }
+        TakeLog();
+        capture_ = nullptr;
+        Collect();
+    }
+
+private:
+    void BuildWorld() {
+        sim::Actor& player = game_.Player();
+        player.SetPosition(scenario_.player.position);
+        actors_.push_back(&player);
+        for (const sim::ActorSpec& spec : scenario_.actors) {
+            actors_.push_back(&game_.AddActor(spec));
+        }
+        if (!scenario_.unresolvedHandles.empty()) {
+            std::vector<std::uint32_t> handles = game_.ActorListHandles();
+            handles.insert(handles.end(), scenario_.unresolvedHandles.begin(),
+                           scenario_.unresolvedHandles.end());
+            game_.SetActorListHandles(std::move(handles));
+        }
+        for (const SpellSetup& spell : scenario_.spells) {
+            game_.AddSpell(spell.spec);
+        }
+        for (const sim::Actor* actor : actors_) {
+            ActorTrace trace;
+            trace.name = actor->Name();
+            trace.handle = actor->Handle();
+            trace.reference = Address(actor->Reference());
+            trace.spec = actor->Spec();
+            trace.start = actor->Position();
+            out_.actors.push_back(std::move(trace));
+        }
+        out_.skippedHandle = game_.Player().Handle();
+    }
+
+    void PlayTimeline() {
+        const double dt = scenario_.timeStep;
+        std::size_t next = 0;
+        for (;;) {
+            const double now = game_.Time();
+            ContinuePress(now);
+            while (next < scenario_.timeline.size() &&
+                   scenario_.timeline[next].at <= now + dt * 0.5) {
+                Fire(scenario_.timeline[next]);
+                ++next;
+            }
+            TakeLog();
+            if (now >= scenario_.duration - dt * 0.5) {
+                break;
+            }
+            out_.stepBegins.push_back(game_.Calls().size());
+            game_.Step();
+        }
+    }
+
+    void Fire(const Event& event) {
+        switch (event.type) {
+        case EventType::Message:
+            host_->SendMessage(event.message);
+            break;
+        case EventType::Shoot:
+            Shoot(event);
+            break;
+        case EventType::Cast:
+            Cast(event);
+            break;
+        case EventType::Press:
+            press_ = {event.at, event.hold};
+            Control(1.0f, 0.0f);
+            break;
+        case EventType::Companion:
+            SetCompanionTarget(event.companionTarget);
+            break;
+        }
+    }
+
+    // Every update while the control is held brings an event with the time held so far; the last
+    // one, at release, carries no press.
+    void ContinuePress(double now) {
+        if (!press_) {
+            return;
+        }
+        const double held = now - press_->start;
+        if (held < press_->hold - scenario_.timeStep * 0.5) {
+            Control(1.0f, static_cast<float>(held));
+        } else {
+            Control(0.0f, static_cast<float>(press_->hold));
+            press_.reset();
+        }
+    }
+
+    void Control(float pressValue, float holdTime) {
+        const std::size_t before = game_.Notifications().size();
+        game_.SendControl(pressValue, holdTime);
+        const auto& shown = game_.Notifications();
+        for (std::size_t i = before; i < shown.size(); ++i) {
+            out_.notifications.push_back({game_.Time(), shown[i]});
+            if (shown[i] == kDisabledText) {
+                homingOff_ = true;
+            } else if (shown[i] == kEnabledText) {
+                homingOff_ = false;
+            }
+        }
+    }
+
+    ShotTrace BeginShot(const Event& event, ShotKind kind, std::size_t caster) {
+        ShotTrace shot;
+        shot.source = event.source;
+        shot.time = game_.Time();
+        shot.kind = kind;
+        shot.caster = caster;
+        shot.listHandles = game_.ActorListHandles();
+        for (const sim::Actor* actor : actors_) {
+            shot.positions.push_back(actor->Position());
+        }
+        shot.sinkAttached = kind == ShotKind::Arrow ? game_.AttachedBowShotSinks() > 0
+                                                    : game_.AttachedSpellCastSinks() > 0;
+        shot.homingOff = homingOff_;
+        shot.companionLoaded = companion_ != nullptr;
+        if (companion_ != nullptr) {
+            shot.companionTarget = out_.ActorByReference(Address(companion_->Target()));
+        }
+        shot.callsBegin = game_.Calls().size();
+        return shot;
+    }
+
+    void EndShot(ShotTrace shot, const sim::Projectile* projectile) {
+        shot.callsEnd = game_.Calls().size();
+        if (projectile != nullptr) {
+            // A projectile is launched after its event; the plug-in made no call in between.
+            shot.projectile = projectile->Id();
+            projectileShots_.push_back(out_.shots.size());
+        }
+        out_.shots.push_back(std::move(shot));
+    }
+
+    void Shoot(const Event& event) {
+        ShotTrace shot = BeginShot(event, ShotKind::Arrow, 0);
+        sim::Projectile& arrow = game_.ShootArrow(event.direction, event.speed);
+        EndShot(std::move(shot), &arrow);
+    }
+
+    void Cast(const Event& event) {
+        std::size_t caster = 0;
+        for (std::size_t i = 0; i < actors_.size(); ++i) {
+            if (actors_[i]->Name() == event.caster) {
+                caster = i;
+            }
+        }
+        std::uint32_t formId = 0;
+        for (const SpellSetup& spell : scenario_.spells) {
+            if (spell.name == event.spell) {
+                formId = spell.spec.formId;
+            }
+        }
+        ShotTrace shot = BeginShot(event, ShotKind::Cast, caster);
+        shot.spell = event.spell;
+        const sim::Projectile* missile = nullptr;
+        if (event.missile) {
+            missile =
+                &game_.CastSpellMissile(*actors_[caster], formId, event.direction, event.speed);
+        } else {
+            game_.CastSpell(actors_[caster]->Reference(), formId);
+        }
+        EndShot(std::move(shot), missile);
+    }
+
+    void SetCompanionTarget(const std::optional<std::string>& name) {
+        void* target = nullptr;
+        if (name) {
+            target = game_.FindActor(*name)->Reference();
+        }
+        companion_->SetTarget(target);
+    }
+
+    void TakeLog() {
+        if (capture_ == nullptr) {
+            return;
+        }
+        const std::string text = capture_->Take();
+        std::size_t begin = 0;
+        while (begin < text.size()) {
+            std::size_t end = text.find('\n', begin);
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            out_.log.push_back(
+                {game_.Time(), NameAddresses(text.substr(begin, end - begin), companionBase_)});
+            begin = end + 1;
+        }
+    }
+
+    void Collect() {
+        for (std::size_t i = 0; i < actors_.size(); ++i) {
+            out_.actors[i].end = actors_[i]->Position();
+        }
+        const auto& projectiles = game_.Projectiles();
+        for (std::size_t i = 0; i < projectiles.size(); ++i) {
+            const sim::Projectile& p = *projectiles[i];
+            ProjectileTrace trace;
+            trace.id = p.Id();
+            trace.projectileClass = p.Class();
+            trace.shot = projectileShots_[i];
+            trace.object = Address(p.Object());
+            trace.track = p.Track();
+            const ShotTrace& shot = out_.shots[trace.shot];
+            trace.launchTime = shot.time;
+            trace.launch = shot.positions[shot.caster];
+            trace.launch.z += sim::Game::kLaunchHeight;
+            trace.state = p.State();
+            if (p.HitActor() != nullptr) {
+                trace.hitActor = out_.ActorByReference(Address(p.HitActor()->Reference()));
+                trace.hitTime = p.HitTime();
+            }
+            trace.updates = p.Updates();
+            out_.projectiles.push_back(std::move(trace));
+        }
+        out_.calls = game_.Calls();
+    }
+
+    struct Press {
+        double start;
+        double hold;
+    };
+
+    const Scenario& scenario_;
+    Playback& out_;
+    sim::Game& game_;
+    std::vector<sim::Actor*> actors_;
+    std::vector<std::size_t> projectileShots_; // for each projectile, in launch order
+    sim::Host* host_ = nullptr;
+    sim::Companion* companion_ = nullptr;
+    std::uintptr_t companionBase_ = 0;
+    StdoutCapture* capture_ = nullptr;
+    std::optional<Press> press_;
+    bool homingOff_ = false;
+};
+
+} // namespace
+
+std::optional<std::size_t> Playback::ActorByReference(std::uintptr_t reference) const {
+    for (std::size_t i = 0; i < actors.size(); ++i) {
+        if (reference != 0 && actors[i].reference == reference) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> Playback::ActorByHandle(std::uint32_t handle) const {
+    for (std::size_t i = 0; i < actors.size(); ++i) {
+        if (actors[i].handle == handle) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+Playback Play(const Scenario& scenario, const std::string& pluginPath) {
+    Playback playback;
+    playback.scenario = scenario;
+    TimelinePlayer(scenario, playback).Run(pluginPath);
+    return playback;
+}
+
+} // namespace sandbox

@@ -1,0 +1,721 @@
+#include "sandbox/svg_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "sandbox/text_format.h"
+
+namespace sandbox {
+namespace {
+
+constexpr double kPlotWidth = 900.0;    // pixels for the forward axis
+constexpr double kMaxTopHeight = 620.0; // pixels at most for the top view's sideways axis
+constexpr double kMinPanelHeight = 150.0;
+constexpr double kLeft = 70.0;
+constexpr std::size_t kDescriptionChars = 140;
+constexpr double kPanelGap = 64.0;
+constexpr double kColumnGap = 36.0;
+constexpr double kColumnWidth = 390.0;
+constexpr double kPlayerHeight = 130.0;
+constexpr std::size_t kStoryChars = 60;
+
+const char* const kHitColour = "#d62728";
+const char* const kTargetedColour = "#ff7f0e";
+const char* const kPassedColour = "#9e9e9e";
+const char* const kPlayerColour = "#1a2f5e";
+const char* const kPalette[] = {"#1f77b4", "#2ca02c", "#9467bd", "#8c564b", "#e377c2",
+                                "#17becf", "#bcbd22", "#393b79", "#637939", "#7b4173"};
+
+const char* Colour(int projectile) {
+    constexpr std::size_t n = sizeof kPalette / sizeof kPalette[0];
+    return kPalette[static_cast<std::size_t>(projectile - 1) % n];
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Px(double value) {
+    return Fixed(value, 1);
+}
+
+// Text on a white halo, so that it stays readable over lines: the halo is a copy underneath, which
+// every renderer draws (unlike paint-order).
+std::string HaloText(double x, double y, const std::string& style, const std::string& fill,
+                     const std::string& text) {
+    const std::string at = "x=\"" + Px(x) + "\" y=\"" + Px(y) + "\" " + style;
+    return "<text " + at + " fill=\"none\" stroke=\"#ffffff\" stroke-width=\"3.5\" " +
+           "stroke-linejoin=\"round\">" + text + "</text>\n<text " + at + " fill=\"" + fill +
+           "\">" + text + "</text>\n";
+}
+
+struct Range {
+    double low = 0.0;
+    double high = 0.0;
+    void Include(double value) {
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+    double Size() const { return high - low; }
+    void Grow(double amount) {
+        low -= amount;
+        high += amount;
+    }
+    double Clamp(double value) const { return std::clamp(value, low, high); }
+};
+
+// Coordinates beyond this are drawn at it: a world that large has nothing left to see, and the
+// picture's numbers stay finite whatever the scenario holds.
+constexpr double kFar = 1.0e7;
+
+double Sane(double value) {
+    return std::isnan(value) ? 0.0 : std::clamp(value, -kFar, kFar);
+}
+
+// A round step (1, 2, 2.5 or 5 times a power of ten) of at least `raw`.
+double NiceStep(double raw) {
+    const double magnitude = std::pow(10.0, std::floor(std::log10(std::max(raw, 1.0e-3))));
+    for (const double m : {1.0, 2.0, 2.5, 5.0}) {
+        if (raw <= m * magnitude) {
+            return m * magnitude;
+        }
+    }
+    return 10.0 * magnitude;
+}
+
+// Picture coordinates: u ahead of the player, v to the player's left, h up.
+struct Frame {
+    sim::Vec3 origin{};
+    double fx = 0.0, fy = 1.0;
+    double U(sim::Vec3 p) const {
+        return Sane((Sane(p.x) - origin.x) * fx + (Sane(p.y) - origin.y) * fy);
+    }
+    double V(sim::Vec3 p) const {
+        return Sane(-(Sane(p.x) - origin.x) * fy + (Sane(p.y) - origin.y) * fx);
+    }
+    static double H(sim::Vec3 p) { return Sane(p.z); }
+};
+
+enum class Outcome { Hit, Targeted, PassedOver };
+
+struct ActorStyle {
+    Outcome outcome = Outcome::PassedOver;
+    std::string note; // why it was passed over, when a scan said so
+};
+
+class Picture {
+public:
+    Picture(const Playback& playback, const Report& report) : playback_(playback), report_(report) {
+        const sim::Vec3 facing = playback.scenario.player.facing;
+        const double length = std::hypot(facing.x, facing.y);
+        const sim::Vec3 start = playback.actors.front().start;
+        frame_.origin = {static_cast<float>(Sane(start.x)), static_cast<float>(Sane(start.y)),
+                         static_cast<float>(Sane(start.z))};
+        if (length > 0.0) {
+            frame_.fx = facing.x / length;
+            frame_.fy = facing.y / length;
+        }
+        ClassifyActors();
+        FitFrame();
+    }
+
+    std::string Draw() {
+        const double width = kLeft + plotWidth_ + kColumnGap + kColumnWidth + 20.0;
+        std::string body;
+        Title(body);
+        Panel(body, "top", "Top view: from above, the player looking right", topY_, topHeight_,
+              "left of the player");
+        Panel(body, "side", "Side view: height against distance ahead", sideY_, sideHeight_,
+              "height");
+        const double columnBottom = Column(body, kLeft + plotWidth_ + kColumnGap);
+        const double height = std::max(sideY_ + sideHeight_ + 56.0, columnBottom + 20.0);
+
+        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Px(width) + "\" height=\"" +
+               Px(height) + "\" viewBox=\"0 0 " + Px(width) + " " + Px(height) +
+               "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" font-size=\"12\">\n";
+        out += "<defs>\n";
+        out += "<clipPath id=\"clip-top\"><rect x=\"" + Px(kLeft) + "\" y=\"" + Px(topY_) +
+               "\" width=\"" + Px(plotWidth_) + "\" height=\"" + Px(topHeight_) +
+               "\"/></clipPath>\n";
+        out += "<clipPath id=\"clip-side\"><rect x=\"" + Px(kLeft) + "\" y=\"" + Px(sideY_) +
+               "\" width=\"" + Px(plotWidth_) + "\" height=\"" + Px(sideHeight_) +
+               "\"/></clipPath>\n";
+        out += "<marker id=\"walk\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" markerWidth=\"7\" "
+               "markerHeight=\"7\" orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\" "
+               "fill=\"#777777\"/></marker>\n";
+        out += "</defs>\n";
+        out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+        out += body;
+        out += "</svg>\n";
+        return out;
+    }
+
+private:
+    // ----- What happened to whom -----------------------------------------------------------
+
+    void ClassifyActors() {
+        styles_.resize(playback_.actors.size());
+        std::set<std::string> hit;
+        std::set<std::string> targeted;
+        for (const ProjectileReport& p : report_.projectiles) {
+            if (p.hitActor) {
+                hit.insert(*p.hitActor);
+            }
+            for (const SteeredRun& run : p.steered) {
+                targeted.insert(run.target);
+            }
+        }
+        for (const ShotReport& shot : report_.shots) {
+            if (shot.target && shot.selection != Selection::Unchanged) {
+                targeted.insert(*shot.target);
+            }
+        }
+        for (std::size_t i = 1; i < playback_.actors.size(); ++i) {
+            const std::string& name = playback_.actors[i].name;
+            ActorStyle& style = styles_[i];
+            if (hit.count(name) != 0) {
+                style.outcome = Outcome::Hit;
+            } else if (targeted.count(name) != 0) {
+                style.outcome = Outcome::Targeted;
+            }
+            for (const ShotReport& shot : report_.shots) {
+                for (const CandidateLine& c : shot.candidates) {
+                    if (c.name == name && c.verdict != "chosen" && style.note.empty()) {
+                        style.note = c.verdict;
+                    }
+                }
+            }
+        }
+    }
+
+    static const char* OutcomeColour(Outcome outcome) {
+        switch (outcome) {
+        case Outcome::Hit:
+            return kHitColour;
+        case Outcome::Targeted:
+            return kTargetedColour;
+        case Outcome::PassedOver:
+            return kPassedColour;
+        }
+        return kPassedColour;
+    }
+
+    // ----- Frame ---------------------------------------------------------------------------
+
+    // The frame holds the player and every actor; trajectories may widen it by half again,
+    // and what flies farther leaves the picture.
+    void FitFrame() {
+        Range u, v, h;
+        h.Include(frame_.origin.z + kPlayerHeight);
+        for (std::size_t i = 1; i < playback_.actors.size(); ++i) {
+            const ActorTrace& a = playback_.actors[i];
+            for (const sim::Vec3 p : {a.start, a.end}) {
+                u.Include(frame_.U(p) - a.spec.radius);
+                u.Include(frame_.U(p) + a.spec.radius);
+                v.Include(frame_.V(p) - a.spec.radius);
+                v.Include(frame_.V(p) + a.spec.radius);
+                h.Include(p.z);
+                h.Include(p.z + std::max(a.spec.height, a.spec.aimNodeHeight));
+            }
+        }
+        Range uLimit = u, vLimit = v, hLimit = h;
+        uLimit.Grow(std::max(u.Size(), 500.0) * 0.5);
+        vLimit.Grow(std::max(v.Size(), 500.0) * 0.5);
+        hLimit.Grow(std::max(h.Size(), 300.0) * 0.5);
+        for (const ProjectileTrace& p : playback_.projectiles) {
+            for (const sim::UpdateRecord& r : p.track) {
+                u.Include(uLimit.Clamp(frame_.U(r.position)));
+                v.Include(vLimit.Clamp(frame_.V(r.position)));
+                h.Include(hLimit.Clamp(Frame::H(r.position)));
+            }
+        }
+        const double margin = std::max(u.Size(), v.Size()) * 0.06 + 60.0;
+        u.Grow(margin);
+        v.Grow(margin);
+        h.Grow(margin * 0.5);
+
+        scale_ = std::min(kPlotWidth / u.Size(), kMaxTopHeight / v.Size());
+        plotWidth_ = u.Size() * scale_;
+        if (v.Size() * scale_ < kMinPanelHeight) {
+            v.Grow((kMinPanelHeight / scale_ - v.Size()) / 2.0);
+        }
+        if (h.Size() * scale_ < kMinPanelHeight) {
+            h.Grow((kMinPanelHeight / scale_ - h.Size()) / 2.0);
+        }
+        u_ = u;
+        v_ = v;
+        h_ = h;
+        topY_ = 52.0 + 17.0 * static_cast<double>(DescriptionLines().size()) + 44.0;
+        topHeight_ = v.Size() * scale_;
+        sideY_ = topY_ + topHeight_ + kPanelGap;
+        sideHeight_ = h.Size() * scale_;
+    }
+
+    std::vector<std::string> DescriptionLines() const {
+        return report_.description.empty() ? std::vector<std::string>()
+                                           : Wrap(report_.description, kDescriptionChars);
+    }
+
+    double X(double u) const { return kLeft + (u - u_.low) * scale_; }
+    double TopY(double v) const { return topY_ + (v_.high - v) * scale_; }
+    double SideY(double h) const { return sideY_ + (h_.high - h) * scale_; }
+
+    double GridStep() const { return NiceStep(u_.Size() / 10.0); }
+
+    // The multiples of `step` within `range`.
+    static std::vector<double> Multiples(const Range& range, double step) {
+        std::vector<double> values;
+        for (double k = std::ceil(range.low / step); k * step <= range.high; k += 1.0) {
+            values.push_back(k * step + 0.0); // + 0.0: no "-0"
+        }
+        return values;
+    }
+
+    // ----- Drawing -------------------------------------------------------------------------
+
+    void Title(std::string& out) const {
+        out += "<text x=\"" + Px(kLeft) +
+               "\" y=\"30\" font-size=\"20\" font-weight=\"bold\">Veerbolt sandbox: " +
+               Escape(report_.scenario) + "</text>\n";
+        double y = 52.0;
+        for (const std::string& line : DescriptionLines()) {
+            out += "<text x=\"" + Px(kLeft) + "\" y=\"" + Px(y) +
+                   "\" font-size=\"13\" fill=\"#444444\">" + Escape(line) + "</text>\n";
+            y += 17.0;
+        }
+        out += "<text x=\"" + Px(kLeft) + "\" y=\"" + Px(y + 1.0) +
+               "\" font-size=\"12\" fill=\"#666666\">" + Fixed(report_.duration, 2) +
+               " s of game time; grid every " + Short(GridStep()) + " units</text>\n";
+    }
+
+    void Panel(std::string& out, const std::string& view, const std::string& title, double y,
+               double height, const std::string& axis) {
+        const bool top = view == "top";
+        out += "<g id=\"" + view + "-view\">\n";
+        out += "<text x=\"" + Px(kLeft) + "\" y=\"" + Px(y - 9.0) +
+               "\" font-size=\"14\" font-weight=\"bold\">" + Escape(title) + "</text>\n";
+        out += "<rect x=\"" + Px(kLeft) + "\" y=\"" + Px(y) + "\" width=\"" + Px(plotWidth_) +
+               "\" height=\"" + Px(height) + "\" fill=\"#fbfbf8\" stroke=\"#bbbbbb\"/>\n";
+        Grid(out, top, y, height);
+        out += "<text x=\"" + Px(kLeft + plotWidth_) + "\" y=\"" + Px(y + height + 28.0) +
+               "\" text-anchor=\"end\" fill=\"#666666\">distance ahead of the player</text>\n";
+        out += "<text transform=\"translate(" + Px(kLeft - 46.0) + "," + Px(y + height / 2.0) +
+               ") rotate(-90)\" text-anchor=\"middle\" fill=\"#666666\">" + Escape(axis) +
+               "</text>\n";
+
+        out += "<g clip-path=\"url(#clip-" + view + ")\">\n";
+        for (std::size_t i = 1; i < playback_.actors.size(); ++i) {
+            top ? TopActor(out, i) : SideActor(out, i);
+        }
+        top ? TopPlayer(out) : SidePlayer(out);
+        labels_.clear();
+        for (const ProjectileTrace& p : playback_.projectiles) {
+            Trajectory(out, p, top);
+        }
+        out += "</g>\n";
+        for (std::size_t i = 1; i < playback_.actors.size(); ++i) {
+            ActorLabel(out, i, top);
+        }
+        out += "</g>\n";
+    }
+
+    void Grid(std::string& out, bool top, double y, double height) const {
+        const double step = GridStep();
+        const Range& vertical = top ? v_ : h_;
+        out += "<g stroke=\"#e6e6e6\" stroke-width=\"1\">\n";
+        for (const double u : Multiples(u_, step)) {
+            out += "<line x1=\"" + Px(X(u)) + "\" y1=\"" + Px(y) + "\" x2=\"" + Px(X(u)) +
+                   "\" y2=\"" + Px(y + height) + "\"/>\n";
+        }
+        for (const double w : Multiples(vertical, step)) {
+            const double py = top ? TopY(w) : SideY(w);
+            out += "<line x1=\"" + Px(kLeft) + "\" y1=\"" + Px(py) + "\" x2=\"" +
+                   Px(kLeft + plotWidth_) + "\" y2=\"" + Px(py) + "\"/>\n";
+        }
+        out += "</g>\n<g fill=\"#888888\" font-size=\"10\">\n";
+        for (const double u : Multiples(u_, step)) {
+            out += "<text x=\"" + Px(X(u)) + "\" y=\"" + Px(y + height + 13.0) +
+                   "\" text-anchor=\"middle\">" + Fixed(u, 0) + "</text>\n";
+        }
+        for (const double w : Multiples(vertical, step)) {
+            const double py = top ? TopY(w) : SideY(w);
+            out += "<text x=\"" + Px(kLeft - 5.0) + "\" y=\"" + Px(py + 3.5) +
+                   "\" text-anchor=\"end\">" + Fixed(w, 0) + "</text>\n";
+        }
+        out += "</g>\n";
+    }
+
+    static bool Moves(const ActorTrace& a) {
+        return a.start.x != a.end.x || a.start.y != a.end.y || a.start.z != a.end.z;
+    }
+
+    void TopActor(std::string& out, std::size_t i) const {
+        const ActorTrace& a = playback_.actors[i];
+        const char* colour = OutcomeColour(styles_[i].outcome);
+        const double r = std::max(a.spec.radius * scale_, 5.0);
+        if (Moves(a)) {
+            out += "<line x1=\"" + Px(X(frame_.U(a.start))) + "\" y1=\"" +
+                   Px(TopY(frame_.V(a.start))) + "\" x2=\"" + Px(X(frame_.U(a.end))) + "\" y2=\"" +
+                   Px(TopY(frame_.V(a.end))) +
+                   "\" stroke=\"#777777\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\" "
+                   "marker-end=\"url(#walk)\"/>\n";
+            out += "<circle cx=\"" + Px(X(frame_.U(a.end))) + "\" cy=\"" +
+                   Px(TopY(frame_.V(a.end))) + "\" r=\"" + Px(r) + "\" fill=\"none\" stroke=\"" +
+                   colour + "\" stroke-dasharray=\"3 3\"/>\n";
+            WalkTicks(out, a);
+        }
+        out += "<circle cx=\"" + Px(X(frame_.U(a.start))) + "\" cy=\"" +
+               Px(TopY(frame_.V(a.start))) + "\" r=\"" + Px(r) + "\" fill=\"" + colour +
+               "\" fill-opacity=\"0.55\" stroke=\"" + colour + "\" stroke-width=\"1.5\"/>\n";
+    }
+
+    // Where a walking actor is at whole seconds, so that a chase can be read off the picture.
+    void WalkTicks(std::string& out, const ActorTrace& a) const {
+        const double duration = playback_.scenario.duration;
+        const double every = std::max(1.0, NiceStep(duration / 10.0));
+        for (double t = every; t < duration; t += every) {
+            const sim::Vec3 p{static_cast<float>(a.start.x + a.spec.velocity.x * t),
+                              static_cast<float>(a.start.y + a.spec.velocity.y * t),
+                              static_cast<float>(a.start.z + a.spec.velocity.z * t)};
+            const double x = X(frame_.U(p));
+            const double y = TopY(frame_.V(p));
+            out +=
+                "<circle cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"2.5\" fill=\"#777777\"/>\n";
+            out += "<text x=\"" + Px(x + 5.0) + "\" y=\"" + Px(y - 4.0) +
+                   "\" font-size=\"9.5\" fill=\"#777777\">" + Fixed(t, 0) + " s</text>\n";
+        }
+    }
+
+    void SideActor(std::string& out, std::size_t i) const {
+        const ActorTrace& a = playback_.actors[i];
+        const char* colour = OutcomeColour(styles_[i].outcome);
+        auto body = [&](sim::Vec3 p, bool solid) {
+            const double w = std::max(a.spec.radius * 2.0 * scale_, 6.0);
+            const double x = X(frame_.U(p)) - w / 2.0;
+            const double top = SideY(p.z + a.spec.height);
+            out += "<rect x=\"" + Px(x) + "\" y=\"" + Px(top) + "\" width=\"" + Px(w) +
+                   "\" height=\"" + Px(SideY(p.z) - top) + "\" fill=\"" +
+                   (solid ? colour : "none") + "\" fill-opacity=\"0.55\" stroke=\"" + colour +
+                   (solid ? "\"" : "\" stroke-dasharray=\"3 3\"") + "/>\n";
+        };
+        if (Moves(a)) {
+            body(a.end, false);
+        }
+        body(a.start, true);
+    }
+
+    void TopPlayer(std::string& out) const {
+        const double x = X(0.0);
+        const double y = TopY(0.0);
+        out += "<path d=\"M" + Px(x + 14.0) + "," + Px(y) + " L" + Px(x - 8.0) + "," + Px(y - 9.0) +
+               " L" + Px(x - 8.0) + "," + Px(y + 9.0) + " z\" fill=\"" + kPlayerColour + "\"/>\n";
+        out += "<text x=\"" + Px(x - 4.0) + "\" y=\"" + Px(y + 24.0) +
+               "\" font-weight=\"bold\" fill=\"" + kPlayerColour + "\">player</text>\n";
+    }
+
+    void SidePlayer(std::string& out) const {
+        const double z = frame_.origin.z;
+        const double w = std::max(80.0 * scale_, 6.0);
+        out += "<rect x=\"" + Px(X(0.0) - w / 2.0) + "\" y=\"" + Px(SideY(z + kPlayerHeight)) +
+               "\" width=\"" + Px(w) + "\" height=\"" + Px(kPlayerHeight * scale_) + "\" fill=\"" +
+               kPlayerColour + "\"/>\n";
+        out += "<text x=\"" + Px(X(0.0) - 4.0) + "\" y=\"" + Px(SideY(z) + 14.0) +
+               "\" font-weight=\"bold\" fill=\"" + kPlayerColour + "\">player</text>\n";
+    }
+
+    void ActorLabel(std::string& out, std::size_t i, bool top) const {
+        const ActorTrace& a = playback_.actors[i];
+        const double x = X(frame_.U(a.start)) + std::max(a.spec.radius * scale_, 5.0) + 4.0;
+        const double y =
+            top ? TopY(frame_.V(a.start)) - 2.0 : SideY(a.start.z + a.spec.height) - 4.0;
+        if (x > kLeft + plotWidth_ || y < (top ? topY_ : sideY_)) {
+            return;
+        }
+        out += HaloText(x, y, "font-weight=\"bold\"", "#000000", Escape(a.name));
+        if (top && !styles_[i].note.empty() && styles_[i].outcome == Outcome::PassedOver) {
+            out += HaloText(x, y + 13.0, "font-size=\"10.5\"", "#555555", Escape(styles_[i].note));
+        }
+    }
+
+    bool Steered(const ProjectileTrace& p) const {
+        return std::any_of(
+            report_.projectiles.begin(), report_.projectiles.end(),
+            [&](const ProjectileReport& r) { return r.id == p.id && !r.steered.empty(); });
+    }
+
+    // Where a miss is marked: where it was last seen, or where it leaves the picture for good.
+    std::pair<double, double> MissMark(const ProjectileTrace& p, bool top) const {
+        const double left = kLeft;
+        const double right = kLeft + plotWidth_;
+        const double low = top ? topY_ : sideY_;
+        const double high = low + (top ? topHeight_ : sideHeight_);
+        std::vector<std::pair<double, double>> points{
+            {X(frame_.U(p.launch)), top ? TopY(frame_.V(p.launch)) : SideY(Frame::H(p.launch))}};
+        for (const sim::UpdateRecord& r : p.track) {
+            points.emplace_back(X(frame_.U(r.position)),
+                                top ? TopY(frame_.V(r.position)) : SideY(Frame::H(r.position)));
+        }
+        auto inside = [&](const std::pair<double, double>& q) {
+            return q.first >= left && q.first <= right && q.second >= low && q.second <= high;
+        };
+        std::size_t last = points.size();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (inside(points[i])) {
+                last = i;
+            }
+        }
+        if (last == points.size() || last + 1 == points.size()) {
+            const auto& end = points.back();
+            return {std::clamp(end.first, left + 6.0, right - 6.0),
+                    std::clamp(end.second, low + 6.0, high - 6.0)};
+        }
+        // The step that leaves: cut it at the first border it crosses.
+        const auto [x0, y0] = points[last];
+        const auto [x1, y1] = points[last + 1];
+        double t = 1.0;
+        auto cut = [&](double from, double to, double border) {
+            if ((to - border) * (from - border) < 0.0) {
+                t = std::min(t, (border - from) / (to - from));
+            }
+        };
+        cut(x0, x1, left);
+        cut(x0, x1, right);
+        cut(y0, y1, low);
+        cut(y0, y1, high);
+        return {x0 + (x1 - x0) * t, y0 + (y1 - y0) * t};
+    }
+
+    void Trajectory(std::string& out, const ProjectileTrace& p, bool top) {
+        auto point = [&](sim::Vec3 position) {
+            return Px(X(frame_.U(position))) + "," +
+                   Px(top ? TopY(frame_.V(position)) : SideY(Frame::H(position)));
+        };
+        std::string d = "M" + point(p.launch);
+        for (const sim::UpdateRecord& r : p.track) {
+            d += " L" + point(r.position);
+        }
+        const char* colour = Colour(p.id);
+        out += "<path class=\"trajectory\" data-projectile=\"" + std::to_string(p.id) + "\" d=\"" +
+               d + "\" fill=\"none\" stroke=\"" + colour +
+               "\" stroke-width=\"2.2\" stroke-linejoin=\"round\"" +
+               (Steered(p) ? "" : " stroke-dasharray=\"9 5\"") + "/>\n";
+
+        const sim::Vec3 end = p.track.empty() ? p.launch : p.track.back().position;
+        double x = X(frame_.U(end));
+        double y = top ? TopY(frame_.V(end)) : SideY(Frame::H(end));
+        if (p.state == sim::ProjectileState::Hit) {
+            out += "<path d=\"M" + Px(x - 6) + "," + Px(y - 6) + " L" + Px(x + 6) + "," +
+                   Px(y + 6) + " M" + Px(x - 6) + "," + Px(y + 6) + " L" + Px(x + 6) + "," +
+                   Px(y - 6) + "\" stroke=\"#ffffff\" stroke-width=\"5\"/>\n";
+            out += "<path d=\"M" + Px(x - 6) + "," + Px(y - 6) + " L" + Px(x + 6) + "," +
+                   Px(y + 6) + " M" + Px(x - 6) + "," + Px(y + 6) + " L" + Px(x + 6) + "," +
+                   Px(y - 6) + "\" stroke=\"" + colour + "\" stroke-width=\"2.5\"/>\n";
+        } else {
+            const auto [ex, ey] = MissMark(p, top);
+            x = ex;
+            y = ey;
+            out += "<circle cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"5\" fill=\"#ffffff\" " +
+                   "stroke=\"" + colour + "\" stroke-width=\"2\"/>\n";
+        }
+        // The projectile's number beside its end, moved down until it no longer covers another.
+        double ly = y - 8.0;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto& [px, py] : labels_) {
+                if (std::fabs(px - x) < 16.0 && std::fabs(py - ly) < 13.0) {
+                    ly = py + 13.0;
+                    moved = true;
+                }
+            }
+        }
+        labels_.emplace_back(x, ly);
+        // Left of the mark when the right of it is outside the picture.
+        const double lx = x + 20.0 > kLeft + plotWidth_ ? x - 16.0 : x + 8.0;
+        out += HaloText(lx, ly, "font-weight=\"bold\"", colour, std::to_string(p.id));
+    }
+
+    // ----- Legend and story ----------------------------------------------------------------
+
+    double Column(std::string& out, double x) const {
+        double y = topY_ - 9.0;
+        out += "<g id=\"legend\">\n";
+        out += "<text x=\"" + Px(x) + "\" y=\"" + Px(y) +
+               "\" font-size=\"14\" font-weight=\"bold\">Legend</text>\n";
+        y += 20.0;
+        auto row = [&](const std::string& symbol, const std::string& text) {
+            out += symbol;
+            out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y + 4.0) + "\">" + Escape(text) +
+                   "</text>\n";
+            y += 19.0;
+        };
+        auto dot = [&](const char* colour) {
+            return "<circle cx=\"" + Px(x + 10.0) + "\" cy=\"" + Px(y) + "\" r=\"6\" fill=\"" +
+                   colour + "\" fill-opacity=\"0.55\" stroke=\"" + colour + "\"/>\n";
+        };
+        row("<path d=\"M" + Px(x + 18.0) + "," + Px(y) + " L" + Px(x + 2.0) + "," + Px(y - 7.0) +
+                " L" + Px(x + 2.0) + "," + Px(y + 7.0) + " z\" fill=\"" + kPlayerColour + "\"/>\n",
+            "the player, looking right");
+        row(dot(kHitColour), "actor hit by a projectile");
+        row(dot(kTargetedColour), "actor targeted, not hit");
+        row(dot(kPassedColour), "actor passed over (why, in grey)");
+        row("<line x1=\"" + Px(x) + "\" y1=\"" + Px(y) + "\" x2=\"" + Px(x + 22.0) + "\" y2=\"" +
+                Px(y) + "\" stroke=\"#777777\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"/>\n",
+            "an actor's walk; dashed outline: where it ends");
+        row("<line x1=\"" + Px(x) + "\" y1=\"" + Px(y) + "\" x2=\"" + Px(x + 22.0) + "\" y2=\"" +
+                Px(y) + "\" stroke=\"" + kPalette[0] + "\" stroke-width=\"2.2\"/>\n",
+            "projectile steered by Veerbolt (number: its id)");
+        row("<line x1=\"" + Px(x) + "\" y1=\"" + Px(y) + "\" x2=\"" + Px(x + 22.0) + "\" y2=\"" +
+                Px(y) + "\" stroke=\"" + kPalette[0] +
+                "\" stroke-width=\"2.2\" stroke-dasharray=\"9 5\"/>\n",
+            "projectile never steered: flew as the game moved it");
+        row("<path d=\"M" + Px(x + 5.0) + "," + Px(y - 6.0) + " L" + Px(x + 17.0) + "," +
+                Px(y + 6.0) + " M" + Px(x + 5.0) + "," + Px(y + 6.0) + " L" + Px(x + 17.0) + "," +
+                Px(y - 6.0) + "\" stroke=\"#333333\" stroke-width=\"2.5\"/>\n",
+            "hit");
+        row("<circle cx=\"" + Px(x + 11.0) + "\" cy=\"" + Px(y) +
+                "\" r=\"5\" fill=\"#ffffff\" stroke=\"#333333\" stroke-width=\"2\"/>\n",
+            "miss: last seen, or where it leaves the picture");
+        out += "</g>\n";
+
+        y += 18.0;
+        out += "<g id=\"story\">\n";
+        out += "<text x=\"" + Px(x) + "\" y=\"" + Px(y) +
+               "\" font-size=\"14\" font-weight=\"bold\">What happened</text>\n";
+        y += 20.0;
+        for (const StoryLine& line : Story()) {
+            if (line.projectile != 0) {
+                out += "<rect x=\"" + Px(x) + "\" y=\"" + Px(y - 10.0) +
+                       "\" width=\"22\" height=\"14\" rx=\"3\" fill=\"" + Colour(line.projectile) +
+                       "\"/>\n<text x=\"" + Px(x + 11.0) + "\" y=\"" + Px(y + 1.0) +
+                       "\" text-anchor=\"middle\" fill=\"#ffffff\" font-weight=\"bold\" "
+                       "font-size=\"11\">" +
+                       std::to_string(line.projectile) + "</text>\n";
+            }
+            for (const std::string& text : Wrap(line.first, kStoryChars)) {
+                out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y) + "\"" +
+                       (line.strong ? " font-weight=\"bold\"" : "") + ">" + Escape(text) +
+                       "</text>\n";
+                y += 15.0;
+            }
+            for (const std::string& text : Wrap(line.second, kStoryChars)) {
+                if (!text.empty()) {
+                    out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y) +
+                           "\" fill=\"#555555\">" + Escape(text) + "</text>\n";
+                    y += 15.0;
+                }
+            }
+            y += 5.0;
+        }
+        out += "<text x=\"" + Px(x) + "\" y=\"" + Px(y + 6.0) +
+               "\" font-size=\"11\" fill=\"#555555\">" + Escape(ProjectileTotals()) + "</text>\n";
+        out += "</g>\n";
+        return y + 6.0;
+    }
+
+    struct StoryLine {
+        double time = 0.0;
+        int order = 0;
+        int projectile = 0;
+        bool strong = false;
+        std::string first;
+        std::string second;
+    };
+
+    std::vector<StoryLine> Story() const {
+        std::vector<StoryLine> lines;
+        auto at = [](double time) { return Fixed(time, 2) + " s  "; };
+        for (const TimedText& line : report_.log) {
+            lines.push_back({line.time, 0, 0, false, at(line.time) + "log: " + line.text, ""});
+        }
+        for (const Event& event : playback_.scenario.timeline) {
+            if (event.type == EventType::Companion) {
+                lines.push_back(
+                    {event.at, 1, 0, false,
+                     at(event.at) + (event.companionTarget
+                                         ? "companion locks on " + *event.companionTarget
+                                         : "companion lets go of its target"),
+                     ""});
+            }
+        }
+        for (const Event& event : playback_.scenario.timeline) {
+            if (event.type == EventType::Press) {
+                lines.push_back(
+                    {event.at, 1, 0, false,
+                     at(event.at) + "the toggle control held for " + Fixed(event.hold, 1) + " s",
+                     ""});
+            }
+        }
+        for (const TimedText& notice : report_.notifications) {
+            lines.push_back({notice.time, 2, 0, true, at(notice.time) + notice.text,
+                             "after a long press of the toggle control"});
+        }
+        for (const ShotReport& shot : report_.shots) {
+            StoryLine line{shot.time,
+                           3,
+                           shot.projectile.value_or(0),
+                           false,
+                           at(shot.time) + shot.what + ": " + shot.brief,
+                           ""};
+            for (const ProjectileReport& p : report_.projectiles) {
+                if (shot.projectile && p.id == *shot.projectile) {
+                    line.second = p.kind + " " + std::to_string(p.id) + " " + p.outcome;
+                }
+            }
+            lines.push_back(line);
+        }
+        std::stable_sort(lines.begin(), lines.end(), [](const StoryLine& a, const StoryLine& b) {
+            return a.time != b.time ? a.time < b.time : a.order < b.order;
+        });
+        return lines;
+    }
+
+    std::string ProjectileTotals() const {
+        int hits = 0;
+        for (const ProjectileReport& p : report_.projectiles) {
+            hits += p.hit ? 1 : 0;
+        }
+        return std::to_string(report_.projectiles.size()) +
+               " projectiles: " + std::to_string(hits) + " hit, " +
+               std::to_string(static_cast<int>(report_.projectiles.size()) - hits) + " missed";
+    }
+
+    const Playback& playback_;
+    const Report& report_;
+    Frame frame_;
+    std::vector<ActorStyle> styles_;
+    Range u_, v_, h_;
+    double scale_ = 1.0;
+    double plotWidth_ = kPlotWidth;
+    double topY_ = 0.0, topHeight_ = 0.0, sideY_ = 0.0, sideHeight_ = 0.0;
+    std::vector<std::pair<double, double>> labels_;
+};
+
+} // namespace
+
+std::string TrajectorySvg(const Playback& playback, const Report& report) {
+    return Picture(playback, report).Draw();
+}
+
+} // namespace sandbox

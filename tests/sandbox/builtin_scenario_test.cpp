@@ -1,0 +1,139 @@
+// The built-in scenario through the real plug-in module: whom each shot and cast chose, why the
+// others were passed over, whom each projectile hit, and what the toggle showed.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "sandbox_process.h"
+
+namespace sandbox_test {
+namespace {
+
+using nlohmann::json;
+using testing::ElementsAre;
+
+class BuiltInScenario : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        process_ = new SandboxProcess;
+        run_ = new ProgramRun(process_->Start({"--json", "report.json"}));
+        report_ = new json(json::parse(ReadText(process_->Folder() / "report.json"), nullptr,
+                                       /*allow_exceptions=*/false));
+    }
+    static void TearDownTestSuite() {
+        delete report_;
+        delete run_;
+        delete process_;
+    }
+    void SetUp() override {
+        ASSERT_EQ(run_->exitCode, 0) << run_->err;
+        ASSERT_FALSE(report_->is_discarded()) << "the JSON report does not parse";
+    }
+
+    static const json& Shot(std::size_t i) { return (*report_)["shots"].at(i); }
+
+    static SandboxProcess* process_;
+    static ProgramRun* run_;
+    static json* report_;
+};
+
+SandboxProcess* BuiltInScenario::process_ = nullptr;
+ProgramRun* BuiltInScenario::run_ = nullptr;
+json* BuiltInScenario::report_ = nullptr;
+
+TEST_F(BuiltInScenario, EachShotAndCastChoosesAsTheStoryTells) {
+    const struct {
+        const char* what;
+        const char* selection;
+        const char* target; // the target after the event
+        const char* hit;    // whom its projectile hit
+    } expected[] = {
+        {"bow shot", "nearest", "wolf", "wolf"},
+        {"bow shot", "companion", "bandit", "bandit"},     // over the nearer wolf
+        {"cast of ward", "unchanged", "bandit", "bandit"}, // does not qualify: the old target
+        {"cast of firebolt", "nearest", "wolf", "wolf"},   // qualifies: a new scan
+        {"bow shot", "unchanged", "wolf", "rock"},         // homing off: straight into the rock
+        {"bow shot", "nearest", "wolf", "wolf"},           // homing on again
+    };
+    const json& shots = (*report_)["shots"];
+    const json& projectiles = (*report_)["projectiles"];
+    ASSERT_EQ(shots.size(), std::size(expected));
+    ASSERT_EQ(projectiles.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE("shot " + std::to_string(i + 1));
+        EXPECT_EQ(shots[i]["what"], expected[i].what);
+        EXPECT_EQ(shots[i]["selection"], expected[i].selection);
+        EXPECT_EQ(shots[i]["target"], expected[i].target);
+        EXPECT_EQ(shots[i]["projectile"], i + 1);
+        EXPECT_EQ(projectiles[i]["hit"], true);
+        EXPECT_EQ(projectiles[i]["hitActor"], expected[i].hit);
+    }
+}
+
+TEST_F(BuiltInScenario, TheNearestEligibleActorWinsOverANearerExcludedOneAndANonActor) {
+    std::vector<std::string> verdicts;
+    std::map<std::string, double> distance;
+    for (const json& candidate : Shot(0)["candidates"]) {
+        verdicts.push_back(candidate["name"].get<std::string>() + ": " +
+                           candidate["verdict"].get<std::string>());
+        if (candidate["distance"].is_number()) {
+            distance[candidate["name"]] = candidate["distance"];
+        }
+    }
+    EXPECT_THAT(verdicts,
+                ElementsAre("player: skipped handle", "barrel: not an actor (type code 0x1F)",
+                            "ghost: excluded", "wolf: chosen", "bandit: farther",
+                            "rock: not an actor (type code 0x1F)"));
+    EXPECT_LT(distance["barrel"], distance["wolf"]);
+    EXPECT_LT(distance["ghost"], distance["wolf"]);
+    EXPECT_LT(distance["wolf"], distance["bandit"]);
+    // The companion's target and the casts that don't qualify leave the actor list unread.
+    EXPECT_TRUE(Shot(1)["candidates"].empty());
+    EXPECT_TRUE(Shot(2)["candidates"].empty());
+    EXPECT_THAT(Shot(2)["reason"].get<std::string>(), testing::HasSubstr("delivery byte is 2"));
+}
+
+TEST_F(BuiltInScenario, ProjectilesFollowTheirTargetExceptWhileHomingIsOff) {
+    for (const json& p : (*report_)["projectiles"]) {
+        SCOPED_TRACE("projectile " + std::to_string(p["id"].get<int>()));
+        if (p["id"] == 5) {
+            EXPECT_TRUE(p["steered"].empty());
+            EXPECT_EQ(p["straightUpdates"], p["updates"]);
+        } else {
+            // Every update re-aims it at the one target it hits, the walking wolf included.
+            ASSERT_EQ(p["steered"].size(), 1u);
+            EXPECT_EQ(p["steered"][0]["target"], p["hitActor"]);
+            EXPECT_EQ(p["steered"][0]["updates"], p["updates"]);
+        }
+    }
+}
+
+TEST_F(BuiltInScenario, LogAndToggleNotificationsComeInOrder) {
+    std::vector<std::string> log;
+    for (const json& line : (*report_)["log"]) {
+        log.push_back(line["text"]);
+    }
+    EXPECT_THAT(log, ElementsAre("Load", "Fixsight is detected, base address <fixsight.dll base>, "
+                                         "lockon target <fixsight.dll base + 0x367F8>"));
+
+    const json& notices = (*report_)["notifications"];
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0]["text"], "Veerbolt has been disabled.");
+    EXPECT_EQ(notices[1]["text"], "Veerbolt has been enabled.");
+    // Off before the straight shot, on again before the last one.
+    EXPECT_LT(notices[0]["time"].get<double>(), Shot(4)["time"].get<double>());
+    EXPECT_GT(notices[1]["time"].get<double>(), Shot(4)["time"].get<double>());
+    EXPECT_LT(notices[1]["time"].get<double>(), Shot(5)["time"].get<double>());
+}
+
+TEST_F(BuiltInScenario, TheReportIsTheSameOnEveryRun) {
+    const ProgramRun again = process_->Start({});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.out, run_->out);
+    EXPECT_THAT(run_->out, testing::HasSubstr("Summary: 6 shots and casts"));
+}
+
+} // namespace
+} // namespace sandbox_test

@@ -1,0 +1,130 @@
+// The pictures of every shipped scenario: the SVG is well-formed XML with one trajectory path per
+// projectile in each view, and the CSV has one row per projectile update that agrees with the
+// report.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "sandbox_process.h"
+#include "xml_document.h"
+
+namespace sandbox_test {
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::string> ShippedScenarios() {
+    std::vector<std::string> paths{""}; // the built-in one
+    for (const auto& entry : fs::directory_iterator(VEERBOLT_SANDBOX_SCENARIOS)) {
+        if (entry.path().extension() == ".json") {
+            paths.push_back(entry.path().string());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+void ExpectOnePathPerProjectile(const XmlElement& svg, const std::string& view,
+                                std::size_t projectiles) {
+    const XmlElement* group = svg.FindById(view);
+    ASSERT_NE(group, nullptr) << view;
+    std::multiset<std::string> ids;
+    for (const XmlElement* path : group->Descendants("path")) {
+        if (path->Attribute("class") == "trajectory") {
+            ids.insert(path->Attribute("data-projectile"));
+            EXPECT_THAT(path->Attribute("d"), testing::StartsWith("M"));
+        }
+    }
+    std::multiset<std::string> expected;
+    for (std::size_t id = 1; id <= projectiles; ++id) {
+        expected.insert(std::to_string(id));
+    }
+    EXPECT_EQ(ids, expected) << view;
+}
+
+TEST(Pictures, EveryShippedScenarioDrawsOnePathPerProjectileAndOneCsvRowPerUpdate) {
+    SandboxProcess process;
+    for (const std::string& scenario : ShippedScenarios()) {
+        SCOPED_TRACE(scenario.empty() ? "built-in scenario" : scenario);
+        std::vector<std::string> arguments{"--svg", "p.svg", "--csv", "p.csv", "--json", "p.json"};
+        if (!scenario.empty()) {
+            arguments.insert(arguments.begin(), scenario);
+        }
+        const ProgramRun run = process.Start(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const json report = json::parse(ReadText(process.Folder() / "p.json"));
+        const std::size_t projectiles = report["projectiles"].size();
+
+        const XmlParse svg = ParseXml(ReadText(process.Folder() / "p.svg"));
+        ASSERT_NE(svg.root, nullptr) << svg.error;
+        EXPECT_EQ(svg.root->name, "svg");
+        ExpectOnePathPerProjectile(*svg.root, "top-view", projectiles);
+        ExpectOnePathPerProjectile(*svg.root, "side-view", projectiles);
+
+        // Rows per projectile and steered rows per projectile, against the report.
+        std::istringstream csv(ReadText(process.Folder() / "p.csv"));
+        std::string line;
+        std::getline(csv, line);
+        EXPECT_EQ(line, "time,projectile,kind,x,y,z,vx,vy,vz,steered");
+        std::map<int, int> rows;
+        std::map<int, int> steered;
+        while (std::getline(csv, line)) {
+            std::vector<std::string> cells;
+            std::istringstream fields(line);
+            for (std::string cell; std::getline(fields, cell, ',');) {
+                cells.push_back(cell);
+            }
+            ASSERT_EQ(cells.size(), 10u) << line;
+            ++rows[std::stoi(cells[1])];
+            steered[std::stoi(cells[1])] += cells[9] == "1" ? 1 : 0;
+        }
+        for (const json& p : report["projectiles"]) {
+            const int id = p["id"];
+            int steeredUpdates = 0;
+            for (const json& stretch : p["steered"]) {
+                steeredUpdates += stretch["updates"].get<int>();
+            }
+            EXPECT_EQ(rows[id], p["updates"].get<int>()) << "projectile " << id;
+            EXPECT_EQ(steered[id], steeredUpdates) << "projectile " << id;
+        }
+    }
+}
+
+TEST(Pictures, NamesAreWrittenAsXmlText) {
+    SandboxProcess process;
+    process.Write("names.json", R"({"duration": 1,
+        "actors": [{"name": "<wolf & \"cub\">", "position": [0, 800, 0]}],
+        "timeline": [{"at": 0, "type": "message"}, {"at": 0.1, "type": "shoot"}]})");
+    const ProgramRun run = process.Start({"names.json", "--svg", "names.svg"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = ReadText(process.Folder() / "names.svg");
+    const XmlParse svg = ParseXml(text);
+    EXPECT_NE(svg.root, nullptr) << svg.error;
+    EXPECT_THAT(text, testing::HasSubstr("&lt;wolf &amp; &quot;cub&quot;&gt;"));
+}
+
+TEST(Pictures, AWorldTooLargeToDrawStillGivesAValidPicture) {
+    // Far beyond any scene, and an arrow whose flight overflows: the picture draws what it can.
+    SandboxProcess process;
+    process.Write("huge.json", R"({"duration": 2,
+        "actors": [{"name": "far", "position": [3e38, 3e38, 0], "velocity": [3e38, 0, 0]},
+                   {"name": "near", "position": [0, 500, 0]}],
+        "timeline": [{"at": 0, "type": "message"},
+                     {"at": 0.1, "type": "shoot", "speed": 3e38}]})");
+    const ProgramRun run = process.Start({"huge.json", "--svg", "huge.svg"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = ReadText(process.Folder() / "huge.svg");
+    const XmlParse svg = ParseXml(text);
+    EXPECT_NE(svg.root, nullptr) << svg.error;
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("inf"), std::string::npos);
+}
+
+} // namespace
+} // namespace sandbox_test

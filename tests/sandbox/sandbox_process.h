@@ -1,0 +1,37 @@
+#pragma once
+// Runs veerbolt-sandbox as a user does, in a scratch folder of the test's own, and keeps what it
+// printed, what it wrote and how it ended.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sandbox_test {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int exitCode = -1; // -1 when the program did not exit normally (a crash)
+    std::string out;
+    std::string err;
+};
+
+class SandboxProcess {
+public:
+    SandboxProcess();  // a fresh scratch folder
+    ~SandboxProcess(); // removes it
+
+    const fs::path& Folder() const { return folder_; }
+    // Writes a file into the scratch folder and returns its path.
+    fs::path Write(const std::string& name, const std::string& text) const;
+    // Runs the program with these arguments (not through a shell's word splitting).
+    ProgramRun Start(const std::vector<std::string>& arguments) const;
+
+private:
+    fs::path folder_;
+};
+
+// The file's bytes; empty when it can't be read.
+std::string ReadText(const fs::path& path);
+
+} // namespace sandbox_test
