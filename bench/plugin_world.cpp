@@ -94,14 +94,14 @@ void* BuildScene(PluginWorld& world, const SteeringScene& scene) {
 void AddScanCandidates(sim::Game& game, std::size_t count) {
     std::vector<std::uint32_t> handles = game.ActorListHandles();
     handles.reserve(handles.size() + count);
-    sim::ActorSpec spec;
-    spec.hasSceneNode = false;
-    spec.nullFirstLink = true;
-    spec.inActorList = false; // listed all at once below
+    sim::ActorDesc desc;
+    desc.hasSceneNode = false;
+    desc.nullFirstLink = true;
+    desc.inActorList = false; // listed all at once below
     for (std::size_t i = 0; i < count; ++i) {
         const float distance = 500.0f + static_cast<float>(i % 4096);
-        spec.position = {distance, static_cast<float>(i % 7), 0.0f};
-        handles.push_back(game.AddActor(spec).Handle());
+        desc.position = {distance, static_cast<float>(i % 7), 0.0f};
+        handles.push_back(game.AddActor(desc).Handle());
     }
     game.SetActorListHandles(std::move(handles));
 }

@@ -39,8 +39,8 @@ private:
 
 // A projectile in flight and a target ahead of it off its line, with every gate passing.
 struct SteeringScene {
-    sim::ActorSpec target;
-    sim::ProjectileSpec projectile;
+    sim::ActorDesc target;
+    sim::ProjectileDesc projectile;
     bool targetSet = true;
     bool nullProjectile = false;
     bool homingOff = false;

@@ -20,7 +20,7 @@ std::unique_ptr<PluginWorld> Volley(bool withPlugin) {
     auto world = std::make_unique<PluginWorld>(withPlugin);
     sim::Game& game = world->Game();
     game.SetPhysics(true);
-    sim::ActorSpec target;
+    sim::ActorDesc target;
     target.position = {0.0f, 1.0e6f, 0.0f};
     target.inActorList = false;
     const sim::Actor& actor = game.AddActor(target);
@@ -28,13 +28,13 @@ std::unique_ptr<PluginWorld> Volley(bool withPlugin) {
         world->Target(&actor);
     }
     for (int i = 0; i < kProjectiles; ++i) {
-        sim::ProjectileSpec spec;
-        spec.projectileClass =
+        sim::ProjectileDesc desc;
+        desc.projectileClass =
             i % 2 == 0 ? sim::ProjectileClass::Arrow : sim::ProjectileClass::Missile;
-        spec.position = {static_cast<float>(i), 0.0f, 100.0f};
-        spec.velocity = {0.0f, 3000.0f, 10.0f};
-        spec.lifetime = static_cast<float>(kLifetime);
-        game.SpawnProjectile(spec);
+        desc.position = {static_cast<float>(i), 0.0f, 100.0f};
+        desc.velocity = {0.0f, 3000.0f, 10.0f};
+        desc.lifetime = static_cast<float>(kLifetime);
+        game.SpawnProjectile(desc);
     }
     return world;
 }

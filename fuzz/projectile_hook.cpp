@@ -24,21 +24,21 @@ using fuzz::Require;
 using sim::GameFn;
 
 struct Shape {
-    sim::ActorSpec spec;
+    sim::ActorDesc desc;
     bool aimable; // every link, the name and the aim node are there
 };
 
 std::vector<Shape> Shapes() {
     std::vector<Shape> shapes(9);
-    shapes[1].spec.hasSceneNode = false;
-    shapes[2].spec.hasAimNode = false;
-    shapes[3].spec.hasAimEntry = false;
-    shapes[4].spec.nullFirstLink = true;
-    shapes[5].spec.nullSecondLink = true;
-    shapes[6].spec.nullNamePointer = true;
-    shapes[7].spec.aimNodeName = "";
+    shapes[1].desc.hasSceneNode = false;
+    shapes[2].desc.hasAimNode = false;
+    shapes[3].desc.hasAimEntry = false;
+    shapes[4].desc.nullFirstLink = true;
+    shapes[5].desc.nullSecondLink = true;
+    shapes[6].desc.nullNamePointer = true;
+    shapes[7].desc.aimNodeName = "";
     for (std::size_t i = 0; i < shapes.size(); ++i) {
-        shapes[i].spec.inActorList = false;
+        shapes[i].desc.inActorList = false;
         shapes[i].aimable = i == 0 || i == 8;
     }
     return shapes;
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     world.session = new fuzz::Session;
     sim::Game& game = world.session->game;
     for (const Shape& shape : Shapes()) {
-        world.targets.push_back(&game.AddActor(shape.spec));
+        world.targets.push_back(&game.AddActor(shape.desc));
         world.aimable.push_back(shape.aimable);
     }
     for (auto projectileClass : {sim::ProjectileClass::Arrow, sim::ProjectileClass::Missile}) {
@@ -183,8 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         target != nullptr && (choice == world.targets.size() || world.aimable[choice]);
     if (target != nullptr) {
         target->SetTypeCode(in.ConsumeBool() ? 0x3E : in.ConsumeIntegral<std::uint8_t>());
-        target->Spec().exclusionTest = in.ConsumeBool();
-        target->Spec().aimNodeHeight = fuzz::AwkwardFloat(in);
+        target->Desc().exclusionTest = in.ConsumeBool();
+        target->Desc().aimNodeHeight = fuzz::AwkwardFloat(in);
         target->SetPosition(fuzz::AwkwardVector(in));
     }
     session.SetTarget(target != nullptr ? target->Reference() : nullptr);
@@ -210,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint64_t value = in.ConsumeIntegral<std::uint64_t>();
         const bool gates = !homingOff && !nullProjectile && projectile.SceneNode() != nullptr &&
                            projectile.Kind() == 0x100000 && target != nullptr &&
-                           target->Spec().typeCode == 0x3E && !target->Spec().exclusionTest &&
+                           target->Desc().typeCode == 0x3E && !target->Desc().exclusionTest &&
                            aimable;
         const sim::Vec3 aim = target != nullptr ? target->AimPoint() : sim::Vec3{};
         const Snapshot before = Snapshot::Of(projectile);

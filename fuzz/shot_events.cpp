@@ -28,24 +28,24 @@ using sim::GameFn;
 constexpr int kActors = 10;
 
 struct SpellShape {
-    sim::SpellSpec spec;
+    sim::SpellDesc desc;
     bool homing; // passes every check of the spell-cast sink
 };
 
 std::vector<SpellShape> SpellShapes() {
     std::vector<SpellShape> shapes(9);
     for (std::size_t i = 0; i < shapes.size(); ++i) {
-        shapes[i].spec.formId = 0x0001F000 + static_cast<std::uint32_t>(i);
+        shapes[i].desc.formId = 0x0001F000 + static_cast<std::uint32_t>(i);
     }
     shapes[0].homing = true;
-    shapes[1].spec.nullFirstLink = true;
-    shapes[2].spec.nullSecondLink = true;
-    shapes[3].spec.deliveryByte = 0;
-    shapes[4].spec.deliveryByte = 2;
-    shapes[5].spec.deliveryByte = 0xFF;
-    shapes[6].spec.requiredField = 0;
-    shapes[7].spec.isSpell = false;
-    shapes[8].spec.registered = false;
+    shapes[1].desc.nullFirstLink = true;
+    shapes[2].desc.nullSecondLink = true;
+    shapes[3].desc.deliveryByte = 0;
+    shapes[4].desc.deliveryByte = 2;
+    shapes[5].desc.deliveryByte = 0xFF;
+    shapes[6].desc.requiredField = 0;
+    shapes[7].desc.isSpell = false;
+    shapes[8].desc.registered = false;
     return shapes;
 }
 
@@ -68,7 +68,7 @@ struct Model {
 };
 
 bool PassesEveryCheck(const sim::Actor& actor) {
-    const sim::ActorSpec& s = actor.Spec();
+    const sim::ActorDesc& s = actor.Desc();
     return s.typeCode == 0x3E && !s.exclusionTest && !s.scanExclusionTest && !s.exclusionFlag &&
            s.eligible1 && s.eligible2;
 }
@@ -107,13 +107,13 @@ sim::Actor* Selected(const Model& m) {
 void Configure(sim::Actor& actor, FuzzedDataProvider& in) {
     actor.SetTypeCode(in.ConsumeIntegralInRange(0, 3) != 0 ? 0x3E
                                                            : in.ConsumeIntegral<std::uint8_t>());
-    sim::ActorSpec& spec = actor.Spec();
+    sim::ActorDesc& desc = actor.Desc();
     const auto answers = in.ConsumeIntegral<std::uint8_t>();
     // Each check fails for about one actor in eight.
-    spec.exclusionTest = (answers & 0x07) == 0;
-    spec.scanExclusionTest = (answers & 0x38) == 0;
-    spec.eligible1 = (answers & 0xC0) != 0;
-    spec.eligible2 = in.ConsumeIntegralInRange(0, 7) != 0;
+    desc.exclusionTest = (answers & 0x07) == 0;
+    desc.scanExclusionTest = (answers & 0x38) == 0;
+    desc.eligible1 = (answers & 0xC0) != 0;
+    desc.eligible2 = in.ConsumeIntegralInRange(0, 7) != 0;
     actor.SetExclusionFlag(in.ConsumeIntegralInRange(0, 7) == 0);
     actor.SetPosition(fuzz::AwkwardVector(in));
 }
@@ -151,7 +151,7 @@ void CheckStoredTarget(const Model& m) {
         return;
     }
     Require(calls.size() >= 2 && calls[0].fn == GameFn::GetSceneNode, "the probe is asked first");
-    if (m.target != nullptr && m.target->Spec().typeCode == 0x3E) {
+    if (m.target != nullptr && m.target->Desc().typeCode == 0x3E) {
         Require(calls[1].fn == GameFn::GetSceneNode &&
                     calls[1].args[0] == reinterpret_cast<std::uintptr_t>(m.target->Reference()),
                 "the hook steers at the target the model stored");
@@ -216,7 +216,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }
     world.spells = SpellShapes();
     for (const SpellShape& shape : world.spells) {
-        game.AddSpell(shape.spec);
+        game.AddSpell(shape.desc);
     }
     world.session->Start();
     return 0;
@@ -261,12 +261,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto i = in.ConsumeIntegralInRange<std::size_t>(0, world.spells.size());
             const bool known = i < world.spells.size();
             const std::uint32_t formId =
-                known ? world.spells[i].spec.formId : in.ConsumeIntegral<std::uint32_t>();
+                known ? world.spells[i].desc.formId : in.ConsumeIntegral<std::uint32_t>();
             game.CastSpell(casterReference, formId);
             bool homing = casterReference == player && known && world.spells[i].homing;
             for (const SpellShape& shape : world.spells) {
                 homing = homing || (!known && casterReference == player &&
-                                    shape.spec.formId == formId && shape.homing);
+                                    shape.desc.formId == formId && shape.homing);
             }
             if (!m.homingOff && homing) {
                 m.target = Selected(m);

@@ -47,12 +47,12 @@ Verdict Judge(const ActorTrace& actor, std::uintptr_t player, const Window& call
                call.args[1] == self;
     });
     if (!test1) {
-        return actor.spec.scanExclusionTest ? Verdict::ScanExcluded : Verdict::Flagged;
+        return actor.desc.scanExclusionTest ? Verdict::ScanExcluded : Verdict::Flagged;
     }
     if (!Called(calls, GameFn::EligibilityTest2, 1, self)) {
         return Verdict::NotEligible1;
     }
-    return actor.spec.eligible2 ? Verdict::PassedEveryCheck : Verdict::NotEligible2;
+    return actor.desc.eligible2 ? Verdict::PassedEveryCheck : Verdict::NotEligible2;
 }
 
 } // namespace

@@ -97,8 +97,8 @@ private:
         sim::Actor& player = game_.Player();
         player.SetPosition(scenario_.player.position);
         actors_.push_back(&player);
-        for (const sim::ActorSpec& spec : scenario_.actors) {
-            actors_.push_back(&game_.AddActor(spec));
+        for (const sim::ActorDesc& desc : scenario_.actors) {
+            actors_.push_back(&game_.AddActor(desc));
         }
         if (!scenario_.unresolvedHandles.empty()) {
             std::vector<std::uint32_t> handles = game_.ActorListHandles();
@@ -107,14 +107,14 @@ private:
             game_.SetActorListHandles(std::move(handles));
         }
         for (const SpellSetup& spell : scenario_.spells) {
-            game_.AddSpell(spell.spec);
+            game_.AddSpell(spell.desc);
         }
         for (const sim::Actor* actor : actors_) {
             ActorTrace trace;
             trace.name = actor->Name();
             trace.handle = actor->Handle();
             trace.reference = Address(actor->Reference());
-            trace.spec = actor->Spec();
+            trace.desc = actor->Desc();
             trace.start = actor->Position();
             out_.actors.push_back(std::move(trace));
         }
@@ -238,7 +238,7 @@ private:
         std::uint32_t formId = 0;
         for (const SpellSetup& spell : scenario_.spells) {
             if (spell.name == event.spell) {
-                formId = spell.spec.formId;
+                formId = spell.desc.formId;
             }
         }
         ShotTrace shot = BeginShot(event, ShotKind::Cast, caster);

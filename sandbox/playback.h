@@ -18,7 +18,7 @@ struct ActorTrace {
     std::string name;
     std::uint32_t handle = 0;
     std::uintptr_t reference = 0;
-    sim::ActorSpec spec;
+    sim::ActorDesc desc;
     sim::Vec3 start{}; // position at the start and at the end; actors move in straight lines
     sim::Vec3 end{};
 };

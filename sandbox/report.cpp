@@ -26,7 +26,7 @@ std::string VerdictText(Verdict verdict, const ActorTrace* actor) {
     case Verdict::NoReference:
         return "no reference";
     case Verdict::NotAnActor:
-        return "not an actor (type code " + Hex(actor != nullptr ? actor->spec.typeCode : 0, 2) +
+        return "not an actor (type code " + Hex(actor != nullptr ? actor->desc.typeCode : 0, 2) +
                ")";
     case Verdict::Excluded:
         return "excluded";
@@ -45,22 +45,22 @@ std::string VerdictText(Verdict verdict, const ActorTrace* actor) {
 }
 
 // What about a spell stops the spell-cast sink, in the scenario's words; empty when nothing does.
-std::string SpellFaults(const sim::SpellSpec& spec) {
+std::string SpellFaults(const sim::SpellDesc& desc) {
     std::vector<std::string> faults;
-    if (!spec.registered) {
+    if (!desc.registered) {
         faults.push_back("its form id leads to no form");
     }
-    if (!spec.isSpell) {
+    if (!desc.isSpell) {
         faults.push_back("its form is not a spell");
     }
-    if (spec.nullFirstLink) {
+    if (desc.nullFirstLink) {
         faults.push_back("it has no first linked object");
-    } else if (spec.nullSecondLink) {
+    } else if (desc.nullSecondLink) {
         faults.push_back("it has no second linked object");
-    } else if (spec.deliveryByte != 1) {
-        faults.push_back("its delivery byte is " + std::to_string(spec.deliveryByte) + ", not 1");
+    } else if (desc.deliveryByte != 1) {
+        faults.push_back("its delivery byte is " + std::to_string(desc.deliveryByte) + ", not 1");
     }
-    if (!spec.nullFirstLink && spec.requiredField == 0) {
+    if (!desc.nullFirstLink && desc.requiredField == 0) {
         faults.push_back("its required field is 0");
     }
     std::string text;
@@ -168,13 +168,13 @@ private:
         return line;
     }
 
-    const sim::SpellSpec& Spell(const ShotTrace& shot) const {
+    const sim::SpellDesc& Spell(const ShotTrace& shot) const {
         for (const SpellSetup& spell : playback_.scenario.spells) {
             if (spell.name == shot.spell) {
-                return spell.spec;
+                return spell.desc;
             }
         }
-        static const sim::SpellSpec none;
+        static const sim::SpellDesc none;
         return none;
     }
 

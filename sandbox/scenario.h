@@ -22,7 +22,7 @@ struct CompanionSetup {
 
 struct SpellSetup {
     std::string name;
-    sim::SpellSpec spec;
+    sim::SpellDesc desc;
 };
 
 enum class EventType { Message, Shoot, Cast, Press, Companion };
@@ -48,7 +48,7 @@ struct Scenario {
     double timeStep = 1.0 / 60.0;
     PlayerSetup player;
     std::optional<CompanionSetup> companion; // absent: the companion plug-in is not loaded
-    std::vector<sim::ActorSpec> actors;
+    std::vector<sim::ActorDesc> actors;
     std::vector<std::uint32_t> unresolvedHandles; // listed handles that lead to no reference
     std::vector<SpellSetup> spells;
     std::vector<Event> timeline; // sorted by time; equal times keep the file's order

@@ -231,31 +231,31 @@ PlayerSetup ReadPlayer(Object player) {
     return setup;
 }
 
-sim::ActorSpec ReadActor(Object actor) {
-    sim::ActorSpec spec;
-    spec.name = actor.Get("name").String();
-    spec.position = actor.Get("position").Vector();
-    actor.Optional("velocity", spec.velocity, kVector);
-    actor.Optional("typeCode", spec.typeCode,
+sim::ActorDesc ReadActor(Object actor) {
+    sim::ActorDesc desc;
+    desc.name = actor.Get("name").String();
+    desc.position = actor.Get("position").Vector();
+    actor.Optional("velocity", desc.velocity, kVector);
+    actor.Optional("typeCode", desc.typeCode,
                    [](const Field& f) { return static_cast<std::uint8_t>(f.Integer(0xFF)); });
-    actor.Optional("exclusionTest", spec.exclusionTest, kBool);
-    actor.Optional("scanExclusionTest", spec.scanExclusionTest, kBool);
-    actor.Optional("exclusionFlag", spec.exclusionFlag, kBool);
-    actor.Optional("eligible1", spec.eligible1, kBool);
-    actor.Optional("eligible2", spec.eligible2, kBool);
-    actor.Optional("aimNodeName", spec.aimNodeName, kString);
-    actor.Optional("aimNodeHeight", spec.aimNodeHeight, kFloat);
-    actor.Optional("hasSceneNode", spec.hasSceneNode, kBool);
-    actor.Optional("hasAimNode", spec.hasAimNode, kBool);
-    actor.Optional("hasAimEntry", spec.hasAimEntry, kBool);
-    actor.Optional("nullFirstLink", spec.nullFirstLink, kBool);
-    actor.Optional("nullSecondLink", spec.nullSecondLink, kBool);
-    actor.Optional("nullNamePointer", spec.nullNamePointer, kBool);
-    actor.Optional("inActorList", spec.inActorList, kBool);
-    actor.Optional("radius", spec.radius, kPositiveFloat);
-    actor.Optional("height", spec.height, kPositiveFloat);
+    actor.Optional("exclusionTest", desc.exclusionTest, kBool);
+    actor.Optional("scanExclusionTest", desc.scanExclusionTest, kBool);
+    actor.Optional("exclusionFlag", desc.exclusionFlag, kBool);
+    actor.Optional("eligible1", desc.eligible1, kBool);
+    actor.Optional("eligible2", desc.eligible2, kBool);
+    actor.Optional("aimNodeName", desc.aimNodeName, kString);
+    actor.Optional("aimNodeHeight", desc.aimNodeHeight, kFloat);
+    actor.Optional("hasSceneNode", desc.hasSceneNode, kBool);
+    actor.Optional("hasAimNode", desc.hasAimNode, kBool);
+    actor.Optional("hasAimEntry", desc.hasAimEntry, kBool);
+    actor.Optional("nullFirstLink", desc.nullFirstLink, kBool);
+    actor.Optional("nullSecondLink", desc.nullSecondLink, kBool);
+    actor.Optional("nullNamePointer", desc.nullNamePointer, kBool);
+    actor.Optional("inActorList", desc.inActorList, kBool);
+    actor.Optional("radius", desc.radius, kPositiveFloat);
+    actor.Optional("height", desc.height, kPositiveFloat);
     actor.Finish();
-    return spec;
+    return desc;
 }
 
 SpellSetup ReadSpell(Object spell, std::optional<std::uint32_t>& formId) {
@@ -264,14 +264,14 @@ SpellSetup ReadSpell(Object spell, std::optional<std::uint32_t>& formId) {
     if (auto field = spell.Find("formId")) {
         formId = static_cast<std::uint32_t>(field->Integer(0xFFFFFFFF));
     }
-    sim::SpellSpec& spec = setup.spec;
-    spell.Optional("isSpell", spec.isSpell, kBool);
-    spell.Optional("registered", spec.registered, kBool);
-    spell.Optional("nullFirstLink", spec.nullFirstLink, kBool);
-    spell.Optional("nullSecondLink", spec.nullSecondLink, kBool);
-    spell.Optional("deliveryByte", spec.deliveryByte,
+    sim::SpellDesc& desc = setup.desc;
+    spell.Optional("isSpell", desc.isSpell, kBool);
+    spell.Optional("registered", desc.registered, kBool);
+    spell.Optional("nullFirstLink", desc.nullFirstLink, kBool);
+    spell.Optional("nullSecondLink", desc.nullSecondLink, kBool);
+    spell.Optional("deliveryByte", desc.deliveryByte,
                    [](const Field& f) { return static_cast<std::uint8_t>(f.Integer(0xFF)); });
-    spell.Optional("requiredField", spec.requiredField, [](const Field& f) {
+    spell.Optional("requiredField", desc.requiredField, [](const Field& f) {
         return static_cast<std::uint32_t>(f.Integer(0xFFFFFFFF));
     });
     spell.Finish();
@@ -401,16 +401,16 @@ Scenario ReadScenario(const json& document, const std::string& fallbackName) {
     References refs;
     if (auto actors = root.Find("actors")) {
         for (const Field& item : actors->Items()) {
-            sim::ActorSpec spec = ReadActor(Object(item));
-            if (spec.name.empty() || spec.name == "player") {
-                throw ScenarioError(item.Path() + ".name: " + Quote(spec.name) +
+            sim::ActorDesc desc = ReadActor(Object(item));
+            if (desc.name.empty() || desc.name == "player") {
+                throw ScenarioError(item.Path() + ".name: " + Quote(desc.name) +
                                     " is not an actor's name (\"player\" is taken by the player)");
             }
-            if (!refs.actors.insert(spec.name).second) {
+            if (!refs.actors.insert(desc.name).second) {
                 throw ScenarioError(item.Path() + ".name: a second actor named " +
-                                    Quote(spec.name));
+                                    Quote(desc.name));
             }
-            scenario.actors.push_back(std::move(spec));
+            scenario.actors.push_back(std::move(desc));
         }
     }
     if (auto handles = root.Find("unresolvedHandles")) {
@@ -449,7 +449,7 @@ Scenario ReadScenario(const json& document, const std::string& fallbackName) {
                 ids[i] = next;
                 used.insert(next);
             }
-            scenario.spells[i].spec.formId = *ids[i];
+            scenario.spells[i].desc.formId = *ids[i];
         }
     }
 

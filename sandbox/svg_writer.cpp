@@ -232,12 +232,12 @@ private:
         for (std::size_t i = 1; i < playback_.actors.size(); ++i) {
             const ActorTrace& a = playback_.actors[i];
             for (const sim::Vec3 p : {a.start, a.end}) {
-                u.Include(frame_.U(p) - a.spec.radius);
-                u.Include(frame_.U(p) + a.spec.radius);
-                v.Include(frame_.V(p) - a.spec.radius);
-                v.Include(frame_.V(p) + a.spec.radius);
+                u.Include(frame_.U(p) - a.desc.radius);
+                u.Include(frame_.U(p) + a.desc.radius);
+                v.Include(frame_.V(p) - a.desc.radius);
+                v.Include(frame_.V(p) + a.desc.radius);
                 h.Include(p.z);
-                h.Include(p.z + std::max(a.spec.height, a.spec.aimNodeHeight));
+                h.Include(p.z + std::max(a.desc.height, a.desc.aimNodeHeight));
             }
         }
         Range uLimit = u, vLimit = v, hLimit = h;
@@ -374,7 +374,7 @@ private:
     void TopActor(std::string& out, std::size_t i) const {
         const ActorTrace& a = playback_.actors[i];
         const char* colour = OutcomeColour(styles_[i].outcome);
-        const double r = std::max(a.spec.radius * scale_, 5.0);
+        const double r = std::max(a.desc.radius * scale_, 5.0);
         if (Moves(a)) {
             out += "<line x1=\"" + Px(X(frame_.U(a.start))) + "\" y1=\"" +
                    Px(TopY(frame_.V(a.start))) + "\" x2=\"" + Px(X(frame_.U(a.end))) + "\" y2=\"" +
@@ -396,9 +396,9 @@ private:
         const double duration = playback_.scenario.duration;
         const double every = std::max(1.0, NiceStep(duration / 10.0));
         for (double t = every; t < duration; t += every) {
-            const sim::Vec3 p{static_cast<float>(a.start.x + a.spec.velocity.x * t),
-                              static_cast<float>(a.start.y + a.spec.velocity.y * t),
-                              static_cast<float>(a.start.z + a.spec.velocity.z * t)};
+            const sim::Vec3 p{static_cast<float>(a.start.x + a.desc.velocity.x * t),
+                              static_cast<float>(a.start.y + a.desc.velocity.y * t),
+                              static_cast<float>(a.start.z + a.desc.velocity.z * t)};
             const double x = X(frame_.U(p));
             const double y = TopY(frame_.V(p));
             out +=
@@ -412,9 +412,9 @@ private:
         const ActorTrace& a = playback_.actors[i];
         const char* colour = OutcomeColour(styles_[i].outcome);
         auto body = [&](sim::Vec3 p, bool solid) {
-            const double w = std::max(a.spec.radius * 2.0 * scale_, 6.0);
+            const double w = std::max(a.desc.radius * 2.0 * scale_, 6.0);
             const double x = X(frame_.U(p)) - w / 2.0;
-            const double top = SideY(p.z + a.spec.height);
+            const double top = SideY(p.z + a.desc.height);
             out += "<rect x=\"" + Px(x) + "\" y=\"" + Px(top) + "\" width=\"" + Px(w) +
                    "\" height=\"" + Px(SideY(p.z) - top) + "\" fill=\"" +
                    (solid ? colour : "none") + "\" fill-opacity=\"0.55\" stroke=\"" + colour +
@@ -447,9 +447,9 @@ private:
 
     void ActorLabel(std::string& out, std::size_t i, bool top) const {
         const ActorTrace& a = playback_.actors[i];
-        const double x = X(frame_.U(a.start)) + std::max(a.spec.radius * scale_, 5.0) + 4.0;
+        const double x = X(frame_.U(a.start)) + std::max(a.desc.radius * scale_, 5.0) + 4.0;
         const double y =
-            top ? TopY(frame_.V(a.start)) - 2.0 : SideY(a.start.z + a.spec.height) - 4.0;
+            top ? TopY(frame_.V(a.start)) - 2.0 : SideY(a.start.z + a.desc.height) - 4.0;
         if (x > kLeft + plotWidth_ || y < (top ? topY_ : sideY_)) {
             return;
         }

@@ -96,7 +96,7 @@ Actor::Actor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
 }
 Actor::~Actor() = default;
 const std::string& Actor::Name() const {
-    return impl_->spec.name;
+    return impl_->desc.name;
 }
 void* Actor::Reference() const {
     return impl_->reference;
@@ -108,16 +108,16 @@ Vec3 Actor::Position() const {
     return impl_->position;
 }
 Vec3 Actor::Velocity() const {
-    return impl_->spec.velocity;
+    return impl_->desc.velocity;
 }
 void Actor::SetVelocity(Vec3 velocity) {
-    impl_->spec.velocity = velocity;
+    impl_->desc.velocity = velocity;
 }
-ActorSpec& Actor::Spec() {
-    return impl_->spec;
+ActorDesc& Actor::Desc() {
+    return impl_->desc;
 }
-const ActorSpec& Actor::Spec() const {
-    return impl_->spec;
+const ActorDesc& Actor::Desc() const {
+    return impl_->desc;
 }
 void* Actor::SceneNode() const {
     return impl_->root != nullptr ? impl_->root->object : nullptr;
@@ -127,7 +127,7 @@ void* Actor::AimNode() const {
 }
 
 Vec3 Actor::AimPoint() const {
-    return Add(impl_->position, {0.0f, 0.0f, impl_->spec.aimNodeHeight});
+    return Add(impl_->position, {0.0f, 0.0f, impl_->desc.aimNodeHeight});
 }
 
 void Actor::SetPosition(Vec3 position) {
@@ -145,12 +145,12 @@ void Actor::SetPosition(Vec3 position) {
 }
 
 void Actor::SetTypeCode(std::uint8_t typeCode) {
-    impl_->spec.typeCode = typeCode;
+    impl_->desc.typeCode = typeCode;
     Put(impl_->reference, reference::kTypeCode, typeCode);
 }
 
 void Actor::SetExclusionFlag(bool set) {
-    impl_->spec.exclusionFlag = set;
+    impl_->desc.exclusionFlag = set;
     Put<std::uint32_t>(impl_->reference, reference::kFlags, set ? reference::kExclusionFlag : 0u);
 }
 
@@ -225,7 +225,7 @@ namespace {
 // body, a vertical cylinder; negative when it does not.
 float BodyContact(const Actor& actor, Vec3 from, Vec3 to) {
     const Vec3 base = actor.Position();
-    const ActorSpec& spec = actor.Spec();
+    const ActorDesc& desc = actor.Desc();
     const float dx = to.x - from.x;
     const float dy = to.y - from.y;
     const float ox = from.x - base.x;
@@ -237,8 +237,8 @@ float BodyContact(const Actor& actor, Vec3 from, Vec3 to) {
         const float px = ox + dx * t;
         const float py = oy + dy * t;
         const float z = from.z + (to.z - from.z) * t;
-        if (px * px + py * py <= spec.radius * spec.radius && z >= base.z &&
-            z <= base.z + spec.height) {
+        if (px * px + py * py <= desc.radius * desc.radius && z >= base.z &&
+            z <= base.z + desc.height) {
             return t;
         }
     }
@@ -337,7 +337,7 @@ void Game::Reset() {
     game.spellCastEvent =
         game.NewObject(spell_cast_event::kSize, ObjectKind::Plain, nullptr, nullptr);
 
-    ActorSpec player;
+    ActorDesc player;
     player.name = "player";
     Actor& added = AddActor(player);
     *game.image.At<void*>(image::kPlayerPointer) = added.Reference();
@@ -379,37 +379,37 @@ const std::vector<Actor*>& Game::Actors() const {
     return impl_->actors;
 }
 
-Actor& Game::AddActor(const ActorSpec& spec) {
+Actor& Game::AddActor(const ActorDesc& desc) {
     Impl& game = *impl_;
     auto impl = std::make_unique<Actor::Impl>();
     Actor::Impl& a = *impl;
-    a.spec = spec;
+    a.desc = desc;
     a.handle = game.nextHandle++;
-    a.aimName = spec.aimNodeName;
+    a.aimName = desc.aimNodeName;
     a.reference = game.NewObject(reference::kSize, ObjectKind::Reference, &a, game.referenceTable);
 
-    if (spec.hasSceneNode) {
-        a.root = game.NewNode(spec.name, spec.position);
-        SceneNodeRecord* body = game.NewNode("Body", spec.position);
+    if (desc.hasSceneNode) {
+        a.root = game.NewNode(desc.name, desc.position);
+        SceneNodeRecord* body = game.NewNode("Body", desc.position);
         a.root->children.push_back(body);
-        if (spec.hasAimNode) {
-            a.aimNode = game.NewNode(spec.aimNodeName, spec.position);
+        if (desc.hasAimNode) {
+            a.aimNode = game.NewNode(desc.aimNodeName, desc.position);
             body->children.push_back(a.aimNode);
         }
     }
-    if (!spec.nullFirstLink) {
+    if (!desc.nullFirstLink) {
         a.firstLink = game.NewObject(aim_link::kFirstSize, ObjectKind::Plain, nullptr, nullptr);
         Put(a.reference, reference::kAimLink, a.firstLink);
-        if (!spec.nullSecondLink) {
+        if (!desc.nullSecondLink) {
             a.secondLink =
                 game.NewObject(aim_link::kSecondSize, ObjectKind::Plain, nullptr, nullptr);
             Put(a.firstLink, aim_link::kNext, a.secondLink);
-            if (spec.hasAimEntry) {
+            if (desc.hasAimEntry) {
                 a.aimEntry =
                     game.NewObject(aim_link::kEntrySize, ObjectKind::Plain, nullptr, nullptr);
                 Put(a.secondLink, aim_link::kEntry, a.aimEntry);
                 Put<const char*>(a.aimEntry, aim_link::kEntryName,
-                                 spec.nullNamePointer ? nullptr : a.aimName.c_str());
+                                 desc.nullNamePointer ? nullptr : a.aimName.c_str());
             }
         }
     }
@@ -417,11 +417,11 @@ Actor& Game::AddActor(const ActorSpec& spec) {
     game.actorStore.push_back(std::make_unique<Actor>(std::move(impl)));
     Actor& actor = *game.actorStore.back();
     game.actors.push_back(&actor);
-    actor.SetTypeCode(spec.typeCode);
-    actor.SetExclusionFlag(spec.exclusionFlag);
-    actor.SetPosition(spec.position);
+    actor.SetTypeCode(desc.typeCode);
+    actor.SetExclusionFlag(desc.exclusionFlag);
+    actor.SetPosition(desc.position);
     game.handles[a.handle] = a.reference;
-    if (spec.inActorList) {
+    if (desc.inActorList) {
         auto handles = game.listHandles;
         handles.push_back(a.handle);
         SetActorListHandles(std::move(handles));
@@ -460,24 +460,24 @@ std::uint32_t Game::RegisterHandle(void* reference) {
     return handle;
 }
 
-Projectile& Game::SpawnProjectile(const ProjectileSpec& spec) {
+Projectile& Game::SpawnProjectile(const ProjectileDesc& desc) {
     Impl& game = *impl_;
     auto impl = std::make_unique<Projectile::Impl>();
     Projectile::Impl& p = *impl;
     p.id = static_cast<int>(game.projectiles.size()) + 1;
-    p.projectileClass = spec.projectileClass;
-    p.lifetime = spec.lifetime;
+    p.projectileClass = desc.projectileClass;
+    p.lifetime = desc.lifetime;
     p.launchTime = game.time;
-    const std::uintptr_t table = spec.projectileClass == ProjectileClass::Arrow
+    const std::uintptr_t table = desc.projectileClass == ProjectileClass::Arrow
                                      ? image::kProjectileTableA
                                      : image::kProjectileTableB;
     p.object =
         game.NewObject(projectile::kSize, ObjectKind::Projectile, &p, game.image.At<void*>(table));
-    Put(p.object, projectile::kPosition, spec.position);
-    Put(p.object, projectile::kVelocity, spec.velocity);
-    Put(p.object, projectile::kKind, spec.kind);
-    if (spec.hasSceneNode) {
-        p.node = game.NewNode("projectile", spec.position);
+    Put(p.object, projectile::kPosition, desc.position);
+    Put(p.object, projectile::kVelocity, desc.velocity);
+    Put(p.object, projectile::kKind, desc.kind);
+    if (desc.hasSceneNode) {
+        p.node = game.NewNode("projectile", desc.position);
     }
     game.projectileStore.push_back(std::make_unique<Projectile>(std::move(impl)));
     game.projectiles.push_back(game.projectileStore.back().get());
@@ -488,23 +488,23 @@ const std::vector<Projectile*>& Game::Projectiles() const {
     return impl_->projectiles;
 }
 
-void Game::AddSpell(const SpellSpec& spec) {
+void Game::AddSpell(const SpellDesc& desc) {
     Impl& game = *impl_;
     SpellRecord record;
-    record.spec = spec;
+    record.desc = desc;
     record.form = game.NewObject(spell::kSize, ObjectKind::Plain, nullptr, nullptr);
-    if (!spec.nullFirstLink) {
+    if (!desc.nullFirstLink) {
         void* first = game.NewObject(spell::kFirstLinkSize, ObjectKind::Plain, nullptr, nullptr);
         Put(record.form, spell::kFirstLink, first);
-        Put(first, spell::kRequiredField, spec.requiredField);
-        if (!spec.nullSecondLink) {
+        Put(first, spell::kRequiredField, desc.requiredField);
+        if (!desc.nullSecondLink) {
             void* second =
                 game.NewObject(spell::kSecondLinkSize, ObjectKind::Plain, nullptr, nullptr);
             Put(first, spell::kSecondLink, second);
-            Put(second, spell::kDeliveryByte, spec.deliveryByte);
+            Put(second, spell::kDeliveryByte, desc.deliveryByte);
         }
     }
-    game.spells[spec.formId] = record;
+    game.spells[desc.formId] = record;
 }
 
 // ----- Dispatch ---------------------------------------------------------------------------
@@ -573,11 +573,11 @@ const std::vector<std::uint32_t>& Game::LastSinkResults() const {
 
 Projectile& Game::ShootArrow(Vec3 direction, float speed) {
     DispatchBowShotEvent(impl_->bowShotEvent);
-    ProjectileSpec spec;
-    spec.projectileClass = ProjectileClass::Arrow;
-    spec.position = Add(Player().Position(), {0.0f, 0.0f, kLaunchHeight});
-    spec.velocity = Scale(Direction(direction), speed);
-    return SpawnProjectile(spec);
+    ProjectileDesc desc;
+    desc.projectileClass = ProjectileClass::Arrow;
+    desc.position = Add(Player().Position(), {0.0f, 0.0f, kLaunchHeight});
+    desc.velocity = Scale(Direction(direction), speed);
+    return SpawnProjectile(desc);
 }
 
 void Game::CastSpell(void* caster, std::uint32_t formId) {
@@ -589,11 +589,11 @@ void Game::CastSpell(void* caster, std::uint32_t formId) {
 Projectile& Game::CastSpellMissile(Actor& caster, std::uint32_t formId, Vec3 direction,
                                    float speed) {
     CastSpell(caster.Reference(), formId);
-    ProjectileSpec spec;
-    spec.projectileClass = ProjectileClass::Missile;
-    spec.position = Add(caster.Position(), {0.0f, 0.0f, kLaunchHeight});
-    spec.velocity = Scale(Direction(direction), speed);
-    Projectile& missile = SpawnProjectile(spec);
+    ProjectileDesc desc;
+    desc.projectileClass = ProjectileClass::Missile;
+    desc.position = Add(caster.Position(), {0.0f, 0.0f, kLaunchHeight});
+    desc.velocity = Scale(Direction(direction), speed);
+    Projectile& missile = SpawnProjectile(desc);
     missile.impl_->shooter = &caster;
     return missile;
 }

@@ -49,7 +49,7 @@ enum class ProjectileClass : std::uint8_t {
     Missile, // table B (spells); flies straight
 };
 
-struct ActorSpec {
+struct ActorDesc {
     std::string name = "actor";
     Vec3 position{};
     Vec3 velocity{}; // straight-line motion, units per second
@@ -72,7 +72,7 @@ struct ActorSpec {
     float height = 130.0f; // body from position.z to position.z + height
 };
 
-struct ProjectileSpec {
+struct ProjectileDesc {
     ProjectileClass projectileClass = ProjectileClass::Arrow;
     Vec3 position{};
     Vec3 velocity{};
@@ -81,7 +81,7 @@ struct ProjectileSpec {
     float lifetime = 10.0f; // seconds before a missed projectile is retired
 };
 
-struct SpellSpec {
+struct SpellDesc {
     std::uint32_t formId = 0x00012FCD;
     bool isSpell = true;             // RuntimeDynamicCast yields it (false: a form of another type)
     bool registered = true;          // LookupFormById finds it
@@ -114,12 +114,12 @@ public:
     Vec3 Velocity() const;
     void SetVelocity(Vec3 velocity);
     Vec3 AimPoint() const;   // world position of the aim node
-    void* SceneNode() const; // null when the spec says so
+    void* SceneNode() const; // null when the desc says so
     void* AimNode() const;   // null when there is none
     // The answers of the game's tests (exclusion, eligibility) may be changed here at any time;
     // fields that live in the reference's memory change through the setters below.
-    ActorSpec& Spec();
-    const ActorSpec& Spec() const;
+    ActorDesc& Desc();
+    const ActorDesc& Desc() const;
     void SetTypeCode(std::uint8_t typeCode);
     void SetExclusionFlag(bool set);
 
@@ -135,7 +135,7 @@ class Projectile {
 public:
     int Id() const;
     void* Object() const;    // the game projectile the plug-in sees
-    void* SceneNode() const; // null when the spec says so
+    void* SceneNode() const; // null when the desc says so
     ProjectileClass Class() const;
     Vec3 Position() const;
     Vec3 Velocity() const;
@@ -182,7 +182,7 @@ public:
 
     // --- The world -------------------------------------------------------------------------
     Actor& Player();
-    Actor& AddActor(const ActorSpec& spec);
+    Actor& AddActor(const ActorDesc& desc);
     const std::vector<Actor*>& Actors() const; // player first
     Actor* FindActor(const std::string& name);
     // The actor list exactly as the scan will see it (handles in order; any values allowed).
@@ -192,10 +192,10 @@ public:
     // A handle that LookupRefByHandle resolves to `reference` (any pointer, for odd cases).
     std::uint32_t RegisterHandle(void* reference);
 
-    Projectile& SpawnProjectile(const ProjectileSpec& spec);
+    Projectile& SpawnProjectile(const ProjectileDesc& desc);
     const std::vector<Projectile*>& Projectiles() const;
 
-    void AddSpell(const SpellSpec& spec);
+    void AddSpell(const SpellDesc& desc);
 
     // --- Dispatch as the game does it ------------------------------------------------------
     // One update through raw slot 134 of the projectile's table; returns what the slot returned.

@@ -71,7 +71,7 @@ std::uint64_t LookupRefByHandle(const std::uint32_t* handle, void** reference) {
 std::uint64_t EligibilityTest1(void* player, void* candidate) {
     World().Record(GameFn::EligibilityTest1, Bits(player), Bits(candidate));
     const Actor::Impl* actor = ActorOf(candidate);
-    return Truth(actor != nullptr && actor->spec.eligible1);
+    return Truth(actor != nullptr && actor->desc.eligible1);
 }
 
 std::uint64_t EligibilityTest2(void* player, void* candidate, void* scratch) {
@@ -79,7 +79,7 @@ std::uint64_t EligibilityTest2(void* player, void* candidate, void* scratch) {
     const std::uint64_t junk = 0x5C2A7C4F5C2A7C4Full; // the game fills it; nobody reads it
     std::memcpy(scratch, &junk, sizeof junk);
     const Actor::Impl* actor = ActorOf(candidate);
-    return Truth(actor != nullptr && actor->spec.eligible2);
+    return Truth(actor != nullptr && actor->desc.eligible2);
 }
 
 void* LookupFormById(std::uint64_t formIdRegister) {
@@ -87,7 +87,7 @@ void* LookupFormById(std::uint64_t formIdRegister) {
     const auto formId = static_cast<std::uint32_t>(formIdRegister);
     world.Record(GameFn::LookupFormById, formId);
     auto found = world.spells.find(formId);
-    return found != world.spells.end() && found->second.spec.registered ? found->second.form
+    return found != world.spells.end() && found->second.desc.registered ? found->second.form
                                                                         : nullptr;
 }
 
@@ -104,7 +104,7 @@ void* RuntimeDynamicCast(void* object, std::uint64_t vfDelta, const void* from, 
     }
     for (const auto& [id, spell] : world.spells) {
         if (spell.form == object) {
-            return spell.spec.isSpell ? object : nullptr;
+            return spell.desc.isSpell ? object : nullptr;
         }
     }
     return nullptr;
@@ -155,7 +155,7 @@ std::uint64_t UnexpectedSlot(void* object) {
 std::uint64_t ScanExclusionTest(void* reference) {
     World().Record(GameFn::ScanExclusionTest, Bits(reference));
     const Actor::Impl* actor = ActorOf(reference);
-    return Truth(actor != nullptr && actor->spec.scanExclusionTest);
+    return Truth(actor != nullptr && actor->desc.scanExclusionTest);
 }
 
 void* ReferenceSceneNode(void* reference) {
@@ -167,7 +167,7 @@ void* ReferenceSceneNode(void* reference) {
 std::uint64_t ExclusionTest(void* reference, std::uint64_t flag) {
     World().Record(GameFn::ExclusionTest, Bits(reference), flag & 0xFF);
     const Actor::Impl* actor = ActorOf(reference);
-    return Truth(actor != nullptr && actor->spec.exclusionTest);
+    return Truth(actor != nullptr && actor->desc.exclusionTest);
 }
 
 const SceneNodeRecord* FindUnder(const SceneNodeRecord& node, const char* name) {

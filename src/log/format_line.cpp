@@ -42,7 +42,7 @@ private:
 // No line is that wide; keeps every count in range.
 constexpr int kMaxWidth = 4096;
 
-struct Spec {
+struct Directive {
     bool leftAlign = false;
     bool zeroPad = false;
     bool plus = false;
@@ -50,18 +50,18 @@ struct Spec {
     int width = 0;
 };
 
-// Writes `body` (with an optional sign) padded to the spec's width.
-void PutPadded(LineWriter& out, const Spec& spec, char sign, const char* body, std::size_t length,
+// Writes `body` (with an optional sign) padded to the directive's width.
+void PutPadded(LineWriter& out, const Directive& directive, char sign, const char* body, std::size_t length,
                bool numeric) {
     const int used = static_cast<int>(length) + (sign != '\0' ? 1 : 0);
-    const int padding = spec.width > used ? spec.width - used : 0;
-    if (spec.leftAlign) {
+    const int padding = directive.width > used ? directive.width - used : 0;
+    if (directive.leftAlign) {
         if (sign != '\0') {
             out.Put(sign);
         }
         out.Put(body, length);
         out.Repeat(' ', padding);
-    } else if (spec.zeroPad && numeric) {
+    } else if (directive.zeroPad && numeric) {
         if (sign != '\0') {
             out.Put(sign);
         }
@@ -185,23 +185,23 @@ std::size_t FormatLine(char* buffer, std::size_t size, const char* format, std::
             continue;
         }
         const char* conversionStart = cursor++;
-        Spec spec;
+        Directive directive;
         for (bool flag = true; flag;) {
             switch (*cursor) {
             case '-':
-                spec.leftAlign = true;
+                directive.leftAlign = true;
                 ++cursor;
                 break;
             case '0':
-                spec.zeroPad = true;
+                directive.zeroPad = true;
                 ++cursor;
                 break;
             case '+':
-                spec.plus = true;
+                directive.plus = true;
                 ++cursor;
                 break;
             case ' ':
-                spec.space = true;
+                directive.space = true;
                 ++cursor;
                 break;
             default:
@@ -211,16 +211,16 @@ std::size_t FormatLine(char* buffer, std::size_t size, const char* format, std::
         }
         if (*cursor == '*') {
             const int width = va_arg(ap, int);
-            spec.leftAlign = spec.leftAlign || width < 0;
+            directive.leftAlign = directive.leftAlign || width < 0;
             // Widened before negating: the lowest int has no positive counterpart.
             const long long magnitude = width < 0 ? -static_cast<long long>(width) : width;
-            spec.width = static_cast<int>(magnitude < kMaxWidth ? magnitude : kMaxWidth);
+            directive.width = static_cast<int>(magnitude < kMaxWidth ? magnitude : kMaxWidth);
             ++cursor;
         } else {
             while (*cursor >= '0' && *cursor <= '9') {
-                spec.width = spec.width * 10 + (*cursor++ - '0');
-                if (spec.width > kMaxWidth) {
-                    spec.width = kMaxWidth;
+                directive.width = directive.width * 10 + (*cursor++ - '0');
+                if (directive.width > kMaxWidth) {
+                    directive.width = kMaxWidth;
                 }
             }
         }
@@ -236,8 +236,8 @@ std::size_t FormatLine(char* buffer, std::size_t size, const char* format, std::
             const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
                                                       : static_cast<std::uint64_t>(value);
             const std::size_t count = ToDigits(magnitude, 10, false, digits, &first);
-            const char sign = value < 0 ? '-' : spec.plus ? '+' : spec.space ? ' ' : '\0';
-            PutPadded(out, spec, sign, first, count, true);
+            const char sign = value < 0 ? '-' : directive.plus ? '+' : directive.space ? ' ' : '\0';
+            PutPadded(out, directive, sign, first, count, true);
             break;
         }
         case 'u':
@@ -246,7 +246,7 @@ std::size_t FormatLine(char* buffer, std::size_t size, const char* format, std::
             const std::uint64_t value = UnsignedArgument(length, ap);
             const unsigned base = conversion == 'u' ? 10 : 16;
             const std::size_t count = ToDigits(value, base, conversion == 'X', digits, &first);
-            PutPadded(out, spec, '\0', first, count, true);
+            PutPadded(out, directive, '\0', first, count, true);
             break;
         }
         case 'p': {
@@ -258,12 +258,12 @@ std::size_t FormatLine(char* buffer, std::size_t size, const char* format, std::
                 hex[i] = "0123456789ABCDEF"[value & 0xF];
                 value >>= 4;
             }
-            PutPadded(out, spec, '\0', hex, sizeof hex, false);
+            PutPadded(out, directive, '\0', hex, sizeof hex, false);
             break;
         }
         case 'c': {
             const char c = static_cast<char>(va_arg(ap, int));
-            PutPadded(out, spec, '\0', &c, 1, false);
+            PutPadded(out, directive, '\0', &c, 1, false);
             break;
         }
         case 's': {
@@ -271,7 +271,7 @@ std::size_t FormatLine(char* buffer, std::size_t size, const char* format, std::
             if (text == nullptr) {
                 text = "(null)";
             }
-            PutPadded(out, spec, '\0', text, std::strlen(text), false);
+            PutPadded(out, directive, '\0', text, std::strlen(text), false);
             break;
         }
         case '%':

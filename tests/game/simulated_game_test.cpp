@@ -43,11 +43,11 @@ TEST_F(SimulatedGameTest, TablesShipReadOnlyWithSlotsThatAreNotTheHooksTargets) 
 }
 
 TEST_F(SimulatedGameTest, StubsReachTheGameFunctionsAndTruthValuesAreOneByte) {
-    sim::ActorSpec spec;
-    spec.name = "guard";
-    spec.eligible1 = false;
-    spec.eligible2 = true;
-    sim::Actor& guard = game.AddActor(spec);
+    sim::ActorDesc desc;
+    desc.name = "guard";
+    desc.eligible1 = false;
+    desc.eligible2 = true;
+    sim::Actor& guard = game.AddActor(desc);
     void* player = game.Player().Reference();
 
     // Read the whole register: only the low byte carries the answer.
@@ -81,12 +81,12 @@ TEST_F(SimulatedGameTest, LookupLeavesTheOutSlotAloneForAnUnknownHandle) {
 
 // With nothing patched, an arrow flies the game's own ballistic path and hits what lies on it.
 TEST_F(SimulatedGameTest, AnUnsteeredArrowFallsAndHitsWhatLiesOnItsPath) {
-    sim::ActorSpec spec;
-    spec.name = "target";
-    spec.position = {0.0f, 1000.0f, 0.0f};
-    sim::Actor& target = game.AddActor(spec);
+    sim::ActorDesc desc;
+    desc.name = "target";
+    desc.position = {0.0f, 1000.0f, 0.0f};
+    sim::Actor& target = game.AddActor(desc);
 
-    sim::ProjectileSpec arrow;
+    sim::ProjectileDesc arrow;
     arrow.position = {0.0f, 0.0f, 100.0f};
     arrow.velocity = {0.0f, 3000.0f, 100.0f};
     sim::Projectile& shot = game.SpawnProjectile(arrow);
@@ -106,7 +106,7 @@ TEST_F(SimulatedGameTest, AnUnsteeredArrowFallsAndHitsWhatLiesOnItsPath) {
 }
 
 TEST_F(SimulatedGameTest, AMissileFliesStraightAndExpiresWhenItMissesEverything) {
-    sim::ProjectileSpec missile;
+    sim::ProjectileDesc missile;
     missile.projectileClass = sim::ProjectileClass::Missile;
     missile.position = {0.0f, 0.0f, 100.0f};
     missile.velocity = {1000.0f, 0.0f, 0.0f};
@@ -121,13 +121,13 @@ TEST_F(SimulatedGameTest, AMissileFliesStraightAndExpiresWhenItMissesEverything)
 }
 
 TEST_F(SimulatedGameTest, AMissileLeavesItsCasterAndHitsTheNextBodyOnItsWay) {
-    sim::ActorSpec spec;
-    spec.name = "mage";
-    spec.position = {0.0f, 500.0f, 0.0f};
-    sim::Actor& mage = game.AddActor(spec);
-    spec.name = "troll";
-    spec.position = {0.0f, 1500.0f, 0.0f};
-    sim::Actor& troll = game.AddActor(spec);
+    sim::ActorDesc desc;
+    desc.name = "mage";
+    desc.position = {0.0f, 500.0f, 0.0f};
+    sim::Actor& mage = game.AddActor(desc);
+    desc.name = "troll";
+    desc.position = {0.0f, 1500.0f, 0.0f};
+    sim::Actor& troll = game.AddActor(desc);
 
     sim::Projectile& bolt = game.CastSpellMissile(mage, 0x1234, {0.0f, 1.0f, -0.02f}, 2000.0f);
     game.Run(2.0);
@@ -139,7 +139,7 @@ TEST_F(SimulatedGameTest, TheSameScenarioGivesTheSameTrackBitForBit) {
     auto play = [this] {
         game.Reset();
         // The game's own update, as a patched slot would reach it.
-        sim::ProjectileSpec arrow;
+        sim::ProjectileDesc arrow;
         arrow.position = {10.0f, -20.0f, 100.0f};
         arrow.velocity = {123.25f, 2000.5f, 300.0f};
         sim::Projectile& shot = game.SpawnProjectile(arrow);

@@ -51,18 +51,18 @@ protected:
     }
 
     // Named by the companion only; its aim node stands 100 above its position, at (10, 0, 0).
-    static sim::ActorSpec TargetAtTen() {
-        sim::ActorSpec spec;
-        spec.name = "target";
-        spec.position = {10.0f, 0.0f, -100.0f};
-        spec.inActorList = false;
-        return spec;
+    static sim::ActorDesc TargetAtTen() {
+        sim::ActorDesc desc;
+        desc.name = "target";
+        desc.position = {10.0f, 0.0f, -100.0f};
+        desc.inActorList = false;
+        return desc;
     }
-    static sim::ProjectileSpec ClimbingProjectile(ProjectileClass projectileClass) {
-        sim::ProjectileSpec spec;
-        spec.projectileClass = projectileClass;
-        spec.velocity = {0.0f, 3.0f, 4.0f};
-        return spec;
+    static sim::ProjectileDesc ClimbingProjectile(ProjectileClass projectileClass) {
+        sim::ProjectileDesc desc;
+        desc.projectileClass = projectileClass;
+        desc.velocity = {0.0f, 3.0f, 4.0f};
+        return desc;
     }
 
     sim::Game& game = sim::Game::Instance();
@@ -92,8 +92,8 @@ TEST_F(ModuleFlight, LoadRedirectsBothProjectileSlotsToOneHookAndTheToggleSlot) 
 
 // A world that would steer, with one thing spoilt.
 struct Scene {
-    sim::ActorSpec target;
-    sim::ProjectileSpec projectile;
+    sim::ActorDesc target;
+    sim::ProjectileDesc projectile;
     bool targetSet = true;
     bool nullProjectile = false;
     bool homingDisabled = false;
@@ -208,7 +208,7 @@ TEST_F(ModuleFlight, WorkedExampleThroughBothTablesInTheGatesOrder) {
 // classes turn toward it and hit it.
 TEST_F(ModuleFlight, ShotsAndCastsPastAStandingActorHomeInAndHit) {
     constexpr std::uint32_t kSpell = 0x00012FCD;
-    sim::ActorSpec standing;
+    sim::ActorDesc standing;
     standing.name = "standing";
     standing.position = {300.0f, 1500.0f, 0.0f};
     const sim::Actor& actor = game.AddActor(standing);
@@ -230,10 +230,10 @@ TEST_F(ModuleFlight, ShotsAndCastsPastAStandingActorHomeInAndHit) {
 
 // A later shot that names another target re-aims an arrow already in flight.
 TEST_F(ModuleFlight, ANewTargetReaimsAnArrowInFlight) {
-    sim::ActorSpec left;
+    sim::ActorDesc left;
     left.name = "left";
     left.position = {-400.0f, 2000.0f, 0.0f};
-    sim::ActorSpec right = left;
+    sim::ActorDesc right = left;
     right.name = "right";
     right.position = {400.0f, 2000.0f, 0.0f};
     right.inActorList = false; // only the companion names it

@@ -28,7 +28,7 @@ class AllocationTest : public test::PluginTest {
 protected:
     void SetUp() override {
         game_.Reset();
-        sim::ActorSpec named;
+        sim::ActorDesc named;
         named.name = "named by the companion";
         named.position = {-300.0f, 2000.0f, 0.0f};
         named.inActorList = false;

@@ -47,11 +47,11 @@ protected:
         // Around the projectiles, each in its own direction; the scan's pick among them.
         for (int i = 0; i < kOffered + kDecoys + 1; ++i) {
             const double angle = 0.3 + 0.2 * i;
-            sim::ActorSpec spec;
-            spec.position = {static_cast<float>(2000.0 * std::cos(angle)),
+            sim::ActorDesc desc;
+            desc.position = {static_cast<float>(2000.0 * std::cos(angle)),
                              static_cast<float>(2000.0 * std::sin(angle)), 0.0f};
-            spec.inActorList = i == kOffered + kDecoys;
-            actors_.push_back(&game_.AddActor(spec));
+            desc.inActorList = i == kOffered + kDecoys;
+            actors_.push_back(&game_.AddActor(desc));
         }
         game_.AddSpell({.formId = kHomingSpell});
         for (auto projectileClass : {sim::ProjectileClass::Arrow, sim::ProjectileClass::Missile}) {

@@ -14,7 +14,7 @@
 namespace targeting_test {
 namespace {
 
-using sim::ActorSpec;
+using sim::ActorDesc;
 using sim::GameFn;
 
 class NearestTargetTest : public SimWorldTest {};
@@ -26,7 +26,7 @@ TEST_F(NearestTargetTest, FailedCheckEndsTheCandidatesTurn) {
                                   GameFn::EligibilityTest2};
     struct Case {
         const char* name;
-        ActorSpec failing;
+        ActorDesc failing;
         std::size_t callsAbout; // the first n of `all`
     };
     const Case cases[] = {
@@ -40,7 +40,7 @@ TEST_F(NearestTargetTest, FailedCheckEndsTheCandidatesTurn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game().Reset();
-        ActorSpec failingSpec = c.failing;
+        ActorDesc failingSpec = c.failing;
         failingSpec.position = {100.0f, 0.0f, 0.0f};
         const sim::Actor& failing = Add(failingSpec);
         const sim::Actor& passing = Add({.position = {0.0f, 500.0f, 0.0f}});
@@ -71,13 +71,13 @@ TEST_F(NearestTargetTest, NearestOfTheQualifyingWins) {
     constexpr int kUnknown = -3; // a handle that resolves to no reference
     struct Case {
         const char* name;
-        std::vector<ActorSpec> actors;
+        std::vector<ActorDesc> actors;
         std::vector<int> list; // indices into actors, or one of the markers above
         int nearest;
         std::size_t lookups;
         sim::Vec3 player{};
     };
-    const ActorSpec excluded{.position = {10.0f, 0.0f, 0.0f}, .exclusionFlag = true};
+    const ActorDesc excluded{.position = {10.0f, 0.0f, 0.0f}, .exclusionFlag = true};
     const std::vector<Case> cases = {
         {"empty list", {}, {}, kNone, 0},
         {"only the skipped handle", {}, {kPlayer}, kNone, 0},
@@ -140,8 +140,8 @@ TEST_F(NearestTargetTest, NearestOfTheQualifyingWins) {
         Game().Reset();
         Game().Player().SetPosition(c.player);
         std::vector<const sim::Actor*> actors;
-        for (const ActorSpec& spec : c.actors) {
-            actors.push_back(&Add(spec));
+        for (const ActorDesc& desc : c.actors) {
+            actors.push_back(&Add(desc));
         }
         std::vector<std::uint32_t> handles;
         for (int entry : c.list) {

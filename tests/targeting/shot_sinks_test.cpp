@@ -94,7 +94,7 @@ TEST_F(ShotSinksTest, SpellCastChain) {
     struct Case {
         const char* name;
         Caster caster;
-        sim::SpellSpec spell;
+        sim::SpellDesc spell;
         std::size_t formLookups; // 0 when the chain ends before the spell is looked up
         bool selects;
     };

@@ -28,7 +28,7 @@ protected:
     static sim::Game& Game() { return sim::Game::Instance(); }
     static void* Player() { return Game().Player().Reference(); }
 
-    static sim::Actor& Add(const sim::ActorSpec& spec) { return Game().AddActor(spec); }
+    static sim::Actor& Add(const sim::ActorDesc& desc) { return Game().AddActor(desc); }
 
     // The actor list holds exactly these actors' handles, in this order.
     static void ListInOrder(std::initializer_list<const sim::Actor*> actors) {

@@ -184,24 +184,24 @@ class WindowsHoming : public WindowsEndToEnd {
 protected:
     void SetUp() override {
         WindowsEndToEnd::SetUp();
-        sim::ActorSpec wolf;
+        sim::ActorDesc wolf;
         wolf.name = "wolf";
         wolf.position = {400.0f, 1500.0f, 0.0f};
         wolf_ = &game_.AddActor(wolf);
 
-        sim::ActorSpec bear = wolf; // qualifies, but farther away
+        sim::ActorDesc bear = wolf; // qualifies, but farther away
         bear.name = "bear";
         bear.position = {-600.0f, 2500.0f, 0.0f};
         game_.AddActor(bear);
 
-        sim::ActorSpec ghost = wolf; // nearer, but excluded by the game
+        sim::ActorDesc ghost = wolf; // nearer, but excluded by the game
         ghost.name = "ghost";
         ghost.position = {-100.0f, 700.0f, 0.0f};
         ghost.exclusionTest = true;
         game_.AddActor(ghost);
 
-        game_.AddSpell(sim::SpellSpec{});
-        sim::SpellSpec unfit; // a spell that does not home
+        game_.AddSpell(sim::SpellDesc{});
+        sim::SpellDesc unfit; // a spell that does not home
         unfit.formId = kUnfitSpell;
         unfit.requiredField = 0;
         game_.AddSpell(unfit);
@@ -227,7 +227,7 @@ protected:
 TEST_F(WindowsHoming, BowShotAndQualifyingSpellHomeOntoTheNearestQualifyingActor) {
     EXPECT_EQ(Cast(kUnfitSpell), nullptr) << "a spell that does not home chose a target";
     EXPECT_EQ(Shoot(), wolf_);
-    EXPECT_EQ(Cast(sim::SpellSpec{}.formId), wolf_);
+    EXPECT_EQ(Cast(sim::SpellDesc{}.formId), wolf_);
     EXPECT_TRUE(game_.CallsOf(sim::GameFn::ReplacedSlot).empty());
 }
 
