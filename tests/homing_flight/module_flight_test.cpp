@@ -38,13 +38,6 @@ protected:
         StopHost();
         game.Reset(); // the tables would still lead into the unloaded module
     }
-    // As at game start: query, load, then the set-up message that attaches the sinks.
-    void StartPlugin() {
-        sim::Host& host = StartHost();
-        ASSERT_TRUE(host.Query().accepted);
-        ASSERT_TRUE(host.Load());
-        host.SendMessage(6);
-    }
     void SwitchHomingOff() {
         game.SendControl(1.0f, 0.0f);
         game.SendControl(1.0f, 2.5f);

@@ -56,10 +56,7 @@ protected:
             {.position = {0.0f, 0.0f, 100.0f}, .velocity = {0.0f, 3000.0f, 0.0f}});
 
         companion_.Load();
-        sim::Host& host = StartHost();
-        ASSERT_TRUE(host.Query().accepted);
-        ASSERT_TRUE(host.Load());
-        host.SendMessage(6);
+        StartPlugin(); // a failure here skips the test body
         game_.SetRecording(false);
         game_.SetPhysics(false);
         game_.DispatchBowShotEvent(nullptr); // the dispatch's own list of results, once

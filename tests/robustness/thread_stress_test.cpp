@@ -59,10 +59,7 @@ protected:
                 {.projectileClass = projectileClass, .velocity = kVelocity}));
         }
         companion_.Load();
-        sim::Host& host = StartHost();
-        ASSERT_TRUE(host.Query().accepted);
-        ASSERT_TRUE(host.Load());
-        host.SendMessage(6);
+        StartPlugin(); // a failure here skips the test body
         game_.SetRecording(false);
         game_.SetPhysics(false);
     }

@@ -24,6 +24,14 @@ protected:
         return host_.emplace(sim::PluginModulePath());
     }
     void StopHost() { host_.reset(); }
+    // As at game start: a fresh plug-in queried and loaded, then the set-up message that detects
+    // the companion and attaches the sinks.
+    void StartPlugin() {
+        sim::Host& host = StartHost();
+        ASSERT_TRUE(host.Query().accepted);
+        ASSERT_TRUE(host.Load());
+        host.SendMessage(6);
+    }
 
     LogFolder logs_;
     std::optional<sim::Host> host_; // after logs_: unloaded before the folder is cleaned up
