@@ -4,11 +4,17 @@
 #
 #   bench/run.sh [extra Google Benchmark arguments]
 #
-# Instruction counts need valgrind; without it they are skipped with a note.
+# On a fresh Debian 12 machine it first installs what the build needs (as root, or through sudo).
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/apt-install.sh
 BUILD=build/linux
+
+require cmake:cmake ninja-build:ninja g++:g++ libbenchmark-dev:/usr/include/benchmark/benchmark.h \
+    libgtest-dev:/usr/include/gtest/gtest.h libgmock-dev:/usr/include/gmock/gmock.h \
+    nlohmann-json3-dev:/usr/include/nlohmann/json.hpp libcli11-dev:/usr/include/CLI/CLI.hpp \
+    valgrind:valgrind
 
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target veerbolt_bench veerbolt_instruction_workload
@@ -16,11 +22,6 @@ cmake --build --preset linux --target veerbolt_bench veerbolt_instruction_worklo
 echo "=== Timings ($(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'))"
 "$BUILD/bench/veerbolt_bench" --benchmark_repetitions=5 --benchmark_min_time=0.2 \
     --benchmark_display_aggregates_only=true "$@"
-
-if ! command -v valgrind >/dev/null 2>&1; then
-    echo "valgrind is missing: no instruction counts (apt-get install valgrind)"
-    exit 0
-fi
 
 # Exclusive instructions of every function in the plug-in's object, from a callgrind output file:
 # cost lines after a calls= line are the callee's inclusive cost and are left out.

@@ -12,43 +12,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/apt-install.sh"
 
 # Each package, and what shows that it is there.
-PACKAGES=(
-    "cmake:cmake"
-    "ninja-build:ninja"
-    "g++:g++"
-    "nlohmann-json3-dev:/usr/include/nlohmann/json.hpp"
-    "libcli11-dev:/usr/include/CLI/CLI.hpp"
-    "libgtest-dev:/usr/include/gtest/gtest.h"
-    "libgmock-dev:/usr/include/gmock/gmock.h"
-)
-
-missing_packages() {
-    local entry package probe
-    for entry in "${PACKAGES[@]}"; do
-        package="${entry%%:*}"
-        probe="${entry#*:}"
-        if [[ "$probe" == /* ]]; then
-            [[ -e "$probe" ]] || echo "$package"
-        else
-            command -v "$probe" >/dev/null 2>&1 || echo "$package"
-        fi
-    done
-}
-
-install_missing() {
-    local missing
-    mapfile -t missing < <(missing_packages)
-    ((${#missing[@]} == 0)) && return 0
-    echo "Installing: ${missing[*]}"
-    apt_install "${missing[@]}"
-    mapfile -t missing < <(missing_packages)
-    if ((${#missing[@]} > 0)); then
-        echo "Still missing after installing: ${missing[*]}" >&2
-        return 1
-    fi
-}
-
-install_missing
+require cmake:cmake ninja-build:ninja g++:g++ \
+    nlohmann-json3-dev:/usr/include/nlohmann/json.hpp libcli11-dev:/usr/include/CLI/CLI.hpp \
+    libgtest-dev:/usr/include/gtest/gtest.h libgmock-dev:/usr/include/gmock/gmock.h
 
 # The build's own output goes to a log; it is shown when the build fails.
 log="$(mktemp)"

@@ -13,40 +13,20 @@ source scripts/apt-install.sh
 PRESETS=(linux linux-asan linux-tsan linux-fuzz windows-mingw)
 JOBS=2
 
-PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev valgrind
-          g++-mingw-w64-x86-64 wine64 clang libclang-rt-14-dev nlohmann-json3-dev libcli11-dev
-          zip unzip)
-
-# What the packages provide, as the build looks for it.
-COMMANDS=(cmake ninja g++ valgrind x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump wine
-          clang zip unzip)
-FILES=(/usr/include/gtest/gtest.h /usr/include/gmock/gmock.h /usr/src/googletest/CMakeLists.txt
-       /usr/include/benchmark/benchmark.h /usr/include/nlohmann/json.hpp /usr/include/CLI/CLI.hpp)
-
-missing_tools() {
-    local name
-    for name in "${COMMANDS[@]}"; do
-        command -v "$name" >/dev/null 2>&1 || echo "$name"
-    done
-    for name in "${FILES[@]}"; do
-        [[ -e "$name" ]] || echo "$name"
-    done
-    compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null ||
-        echo "libclang_rt.fuzzer"
-}
-
-install_missing() {
-    local missing
-    missing="$(missing_tools)"
-    [[ -z "$missing" ]] && return 0
-    echo "Missing: $(echo "$missing" | tr '\n' ' ')"
-    apt_install "${PACKAGES[@]}"
-    missing="$(missing_tools)"
-    if [[ -n "$missing" ]]; then
-        echo "Still missing after installing: $(echo "$missing" | tr '\n' ' ')" >&2
-        return 1
-    fi
-}
+# Each package, and what shows that it is there, as the build looks for it.
+REQUIRED=(
+    cmake:cmake ninja-build:ninja g++:g++ valgrind:valgrind
+    libgtest-dev:/usr/include/gtest/gtest.h libgmock-dev:/usr/include/gmock/gmock.h
+    libgtest-dev:/usr/src/googletest/CMakeLists.txt
+    libbenchmark-dev:/usr/include/benchmark/benchmark.h
+    g++-mingw-w64-x86-64:x86_64-w64-mingw32-g++-posix
+    g++-mingw-w64-x86-64:x86_64-w64-mingw32-objdump
+    wine64:wine
+    clang:clang
+    libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a
+    nlohmann-json3-dev:/usr/include/nlohmann/json.hpp libcli11-dev:/usr/include/CLI/CLI.hpp
+    zip:zip unzip:unzip
+)
 
 run_preset() {
     local preset=$1
@@ -64,7 +44,7 @@ stop_wine() {
     fi
 }
 
-install_missing
+require "${REQUIRED[@]}"
 
 failed=()
 for preset in "${PRESETS[@]}"; do
