@@ -1,19 +1,22 @@
 // veerbolt-sandbox: plays a scenario with the real Veerbolt module in the simulated game, prints
 // the report and writes the pictures asked for.
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "sandbox/csv_writer.h"
 #include "sandbox/default_scenario.h"
+#include "sandbox/output_file.h"
+#include "sandbox/output_plan.h"
 #include "sandbox/playback.h"
 #include "sandbox/plugin_session.h"
+#include "sandbox/printable_text.h"
 #include "sandbox/report.h"
 #include "sandbox/report_json.h"
 #include "sandbox/report_text.h"
@@ -31,7 +34,9 @@ constexpr int kBadScenario = 2; // the scenario or the command line is wrong
 constexpr const char* kFooter =
     R"(Exit codes: 0 played; 1 the plug-in would not load or a file could not be
 written; 2 a bad scenario or command line (the message names the field, e.g.
-"actors[2].position: expected an array of 3 numbers").
+"actors[2].position: expected an array of 3 numbers"), or an output that is an
+input or another output. Each output is written whole or not at all, and
+standard error names every file written.
 
 Examples:
   veerbolt-sandbox                                   play the built-in scenario
@@ -42,56 +47,75 @@ Examples:
 
 The scenario format is described in docs/sandbox.md.)";
 
-bool WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) {
-        file << text;
-        file.close();
-    }
-    if (!file) {
-        std::fprintf(stderr, "veerbolt-sandbox: cannot write %s: %s\n", path.c_str(),
-                     std::strerror(errno));
-        return false;
-    }
-    return true;
-}
+// One kind of output: its option, and how its text is made from what was played.
+struct OutputKind {
+    const char* option;
+    const char* help;
+    std::string (*render)(const sandbox::Playback&, const sandbox::Report&);
+};
 
-} // namespace
+const OutputKind kOutputKinds[] = {
+    {"--svg",
+     "Write a picture (SVG): top and side view of every trajectory, the actors\n"
+     "coloured by outcome, hits, the player, a legend and the story.",
+     [](const sandbox::Playback& playback, const sandbox::Report& report) {
+         return sandbox::TrajectorySvg(playback, report);
+     }},
+    {"--csv",
+     "Write one row per projectile update: time, projectile, kind, position,\n"
+     "velocity, steered (1 when the plug-in re-aimed it in that update).",
+     [](const sandbox::Playback& playback, const sandbox::Report&) {
+         return sandbox::TrajectoryCsv(playback);
+     }},
+    {"--json", "Write the report as JSON.",
+     [](const sandbox::Playback&, const sandbox::Report& report) {
+         return sandbox::ReportJson(report);
+     }},
+};
+constexpr std::size_t kOutputKindCount = std::size(kOutputKinds);
 
-int main(int argc, char** argv) {
-    std::string scenarioPath;
-    std::string svgPath;
-    std::string csvPath;
-    std::string jsonPath;
+struct Output {
+    const OutputKind* kind;
+    std::string path;
+};
+
+struct Options {
+    std::optional<std::string> scenarioPath; // none: the built-in scenario
     std::string pluginPath = sim::PluginModulePath();
     bool printDefault = false;
+    std::vector<Output> outputs; // in the order they are written
+};
 
+void PrintError(const std::string& text) {
+    // Paths and names in a message came from the user: nothing in them may drive the terminal.
+    std::fprintf(stderr, "veerbolt-sandbox: %s\n", sandbox::Printable(text).c_str());
+}
+
+// The options, or the exit code when the command line ends the program (help, an error).
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     CLI::App app{"Plays a scenario with the Veerbolt plug-in loaded into a simulated Skyrim SE "
                  "1.5.39 and reports\nwhom each shot or cast chose, why every other actor was "
                  "passed over, and where every\nprojectile went.",
                  "veerbolt-sandbox"};
-    app.add_option("scenario", scenarioPath,
-                   "Scenario file (JSON). Without one, the built-in scenario plays.")
-        ->type_name("FILE");
-    // Given twice, the last one counts: a wrapper script may set a default before the user's own.
-    const auto last = CLI::MultiOptionPolicy::TakeLast;
-    app.add_option("--svg", svgPath,
-                   "Write a picture (SVG): top and side view of every trajectory, the actors\n"
-                   "coloured by outcome, hits, the player, a legend and the story.")
-        ->type_name("FILE")
-        ->multi_option_policy(last);
-    app.add_option("--csv", csvPath,
-                   "Write one row per projectile update: time, projectile, kind, position,\n"
-                   "velocity, steered (1 when the plug-in re-aimed it in that update).")
-        ->type_name("FILE")
-        ->multi_option_policy(last);
-    app.add_option("--json", jsonPath, "Write the report as JSON.")
-        ->type_name("FILE")
-        ->multi_option_policy(last);
-    app.add_option("--plugin", pluginPath,
+    std::string scenarioPath;
+    CLI::Option* scenario =
+        app.add_option("scenario", scenarioPath,
+                       "Scenario file (JSON), or - for standard input. Without one, the\n"
+                       "built-in scenario plays.")
+            ->type_name("FILE");
+    std::string outputPaths[kOutputKindCount];
+    CLI::Option* outputOptions[kOutputKindCount];
+    for (std::size_t i = 0; i < kOutputKindCount; ++i) {
+        // Given twice, the last one counts: a wrapper script may set a default before the user's.
+        outputOptions[i] =
+            app.add_option(kOutputKinds[i].option, outputPaths[i], kOutputKinds[i].help)
+                ->type_name("FILE")
+                ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+    app.add_option("--plugin", options.pluginPath,
                    "The plug-in module to load (default: this build's Veerbolt.so).")
         ->type_name("PATH");
-    app.add_flag("--print-default", printDefault,
+    app.add_flag("--print-default", options.printDefault,
                  "Print the built-in scenario's JSON and exit: a start for your own.");
     app.footer(kFooter);
     try {
@@ -100,41 +124,96 @@ int main(int argc, char** argv) {
         const int code = app.exit(error);
         return code == 0 ? kOk : kBadScenario;
     }
+    // Counted, not tested for emptiness: an empty name given on purpose is an error later.
+    if (scenario->count() > 0) {
+        options.scenarioPath = scenarioPath;
+    }
+    for (std::size_t i = 0; i < kOutputKindCount; ++i) {
+        if (outputOptions[i]->count() > 0) {
+            options.outputs.push_back({&kOutputKinds[i], outputPaths[i]});
+        }
+    }
+    return std::nullopt;
+}
 
-    if (printDefault) {
+// No output may be an input or another output; refused before anything is played.
+bool OutputsAreSafe(const Options& options) {
+    std::vector<sandbox::InputFile> inputs = {{"the plug-in module", options.pluginPath}};
+    if (options.scenarioPath) {
+        inputs.push_back({"the scenario", *options.scenarioPath});
+    }
+    std::vector<sandbox::OutputRequest> outputs;
+    for (const Output& output : options.outputs) {
+        outputs.push_back({output.kind->option, output.path});
+    }
+    try {
+        sandbox::CheckOutputs(inputs, outputs);
+    } catch (const sandbox::OutputError& error) {
+        PrintError(error.what());
+        return false;
+    }
+    return true;
+}
+
+std::optional<sandbox::Scenario> LoadScenario(const Options& options) {
+    try {
+        if (!options.scenarioPath) {
+            return sandbox::ParseScenario(sandbox::DefaultScenarioJson(), "built-in scenario");
+        }
+        if (options.scenarioPath->empty()) {
+            throw sandbox::ScenarioError("the scenario's file name is empty");
+        }
+        return sandbox::LoadScenarioFile(*options.scenarioPath);
+    } catch (const sandbox::ScenarioError& error) {
+        PrintError(error.what());
+        return std::nullopt;
+    }
+}
+
+// Writes every output asked for, each whole or not at all, and says which were written.
+bool WriteOutputs(const Options& options, const sandbox::Playback& playback,
+                  const sandbox::Report& report) {
+    bool allWritten = true;
+    for (const Output& output : options.outputs) {
+        const auto failure =
+            sandbox::WriteOutputFile(output.path, output.kind->render(playback, report));
+        if (failure) {
+            PrintError("cannot write " + output.path + ": " + *failure);
+            allWritten = false;
+        } else {
+            PrintError("wrote " + output.path);
+        }
+    }
+    return allWritten;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const auto exitCode = ParseCommandLine(argc, argv, options)) {
+        return *exitCode;
+    }
+    if (options.printDefault) {
         std::cout << sandbox::DefaultScenarioJson();
         return kOk;
     }
-
-    sandbox::Scenario scenario;
-    try {
-        scenario = scenarioPath.empty()
-                       ? sandbox::ParseScenario(sandbox::DefaultScenarioJson(), "built-in scenario")
-                       : sandbox::LoadScenarioFile(scenarioPath);
-    } catch (const sandbox::ScenarioError& error) {
-        std::fprintf(stderr, "veerbolt-sandbox: %s\n", error.what());
+    if (!OutputsAreSafe(options)) {
+        return kBadScenario;
+    }
+    const std::optional<sandbox::Scenario> scenario = LoadScenario(options);
+    if (!scenario) {
         return kBadScenario;
     }
 
     sandbox::Playback playback;
     try {
-        playback = sandbox::Play(scenario, pluginPath);
+        playback = sandbox::Play(*scenario, options.pluginPath);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "veerbolt-sandbox: %s\n", error.what());
+        PrintError(error.what());
         return kFailed;
     }
     const sandbox::Report report = sandbox::BuildReport(playback);
     std::cout << sandbox::ReportText(report) << std::flush;
-
-    bool written = true;
-    if (!svgPath.empty()) {
-        written = WriteFile(svgPath, sandbox::TrajectorySvg(playback, report)) && written;
-    }
-    if (!csvPath.empty()) {
-        written = WriteFile(csvPath, sandbox::TrajectoryCsv(playback)) && written;
-    }
-    if (!jsonPath.empty()) {
-        written = WriteFile(jsonPath, sandbox::ReportJson(report)) && written;
-    }
-    return written ? kOk : kFailed;
+    return WriteOutputs(options, playback, report) ? kOk : kFailed;
 }

@@ -1,10 +1,13 @@
 // Scenarios that are wrong in every way a hand-written file can be: each ends with one clear line
 // that names the field and what was wrong, an exit code, no report and never a crash.
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "sandbox_process.h"
+#include "shell_run.h"
 
 namespace sandbox_test {
 namespace {
@@ -14,6 +17,20 @@ constexpr int kBadScenario = 2;
 // A scenario that is right apart from `change`, spliced in after the duration.
 std::string With(const std::string& change) {
     return R"({"duration": 2, )" + change + R"(, "timeline": [{"at": 0, "type": "message"}]})";
+}
+
+// A control character anywhere, raw or as UTF-8: the message itself must not carry one.
+bool HasControlCharacter(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c < 0x20 || c == 0x7F || c1) {
+            return true;
+        }
+    }
+    return false;
 }
 
 struct Case {
@@ -73,6 +90,76 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
         {"companion event without companion",
          R"({"duration": 2, "timeline": [{"at": 0, "type": "companion", "target": null}]})",
          "timeline[0]: a companion event needs the companion plug-in"},
+        // Every number that becomes a float has a bound, and the message names it.
+        {"position out of range", With(R"("actors": [{"name": "a", "position": [0, 1e7, 0]}])"),
+         "actors[0].position[1]: 1e+07 is out of range (from -1e+06 to 1e+06)"},
+        {"velocity out of range",
+         With(R"("actors": [{"name": "a", "position": [0, 0, 0], "velocity": [-3e38, 0, 0]}])"),
+         "actors[0].velocity[0]: -3e+38 is out of range (from -1e+06 to 1e+06)"},
+        {"player out of range", With(R"("player": {"position": [0, 0, 1e300]})"),
+         "player.position[2]: 1e+300 is out of range (from -1e+06 to 1e+06)"},
+        {"aim height out of range",
+         With(R"("actors": [{"name": "a", "position": [0, 0, 0], "aimNodeHeight": 2e6}])"),
+         "actors[0].aimNodeHeight: 2e+06 is out of range (from -1e+06 to 1e+06)"},
+        {"radius out of range",
+         With(R"("actors": [{"name": "a", "position": [0, 0, 0], "radius": 1e39}])"),
+         "actors[0].radius: 1e+39 is out of range (at most 1e+06)"},
+        {"zero height", With(R"("actors": [{"name": "a", "position": [0, 0, 0], "height": 0}])"),
+         "actors[0].height: must be greater than 0 (got 0)"},
+        {"shot speed out of range",
+         R"({"duration": 2, "timeline": [{"at": 0, "type": "message"},
+                                          {"at": 0, "type": "message"},
+                                          {"at": 0, "type": "message"},
+                                          {"at": 1, "type": "shoot", "speed": 1e39}]})",
+         "timeline[3].speed: 1e+39 is out of range (at most 1e+06)"},
+        {"cast speed out of range", R"({"duration": 2, "spells": [{"name": "frost"}],
+                                       "timeline": [{"at": 0, "type": "cast", "spell": "frost",
+                                                     "speed": 1e308}]})",
+         "timeline[0].speed: 1e+308 is out of range (at most 1e+06)"},
+        {"negative speed",
+         R"({"duration": 2, "timeline": [{"at": 0, "type": "shoot", "speed": -5}]})",
+         "timeline[0].speed: must be greater than 0 (got -5)"},
+        {"direction out of range",
+         R"({"duration": 2, "timeline": [{"at": 0, "type": "shoot", "direction": [1e30, 0, 0]}]})",
+         "timeline[0].direction[0]: 1e+30 is out of range (from -1e+06 to 1e+06)"},
+        {"direction too short", With(R"("player": {"facing": [1e-30, 0, 1e-30]})"),
+         "player.facing: a direction must be at least 1e-06 long (got 1.41421e-30)"},
+        {"hold out of range",
+         R"({"duration": 2, "timeline": [{"at": 0, "type": "press", "hold": 1e5}]})",
+         "timeline[0].hold: 100000 is out of range (at most 10000)"},
+        {"duration out of range, default time step", R"({"duration": 1e9, "timeline": []})",
+         "duration: 1e+09 is out of range (at most 10000)"},
+        {"duration shorter than the default time step", R"({"duration": 0.01, "timeline": []})",
+         "duration: 0.01 s is shorter than one update (timeStep 0.0166667 s)"},
+        {"time step longer than the duration", With(R"("timeStep": 3)"),
+         "timeStep: 3 s is longer than the duration (2 s)"},
+        // JSON would keep the last of two equal keys without a word.
+        {"duplicate key", With(R"("actors": [{"name": "a", "position": [0, 0, 0]},
+                                               {"name": "b", "position": [1, 0, 0], "name": "c"}])"),
+         "actors[1].name: duplicate key"},
+        {"duplicate key at the top", With(R"("duration": 3)"), "duration: duplicate key"},
+        {"nesting too deep", std::string(65, '[') + std::string(65, ']'),
+         "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]"
+         "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]"
+         "[0][0][0][0][0][0]: objects and arrays nest more than 64 levels deep"},
+        // No control character reaches the terminal or the picture, escaped or not.
+        {"escape sequence in a name",
+         With(R"("actors": [{"name": "wolf\u001b[2J", "position": [0, 0, 0]}])"),
+         "actors[0].name: control character U+001B is not allowed in a string"},
+        {"NUL in the description", With(R"("description": "a\u0000b")"),
+         "description: control character U+0000 is not allowed in a string"},
+        {"DEL in a spell name", With("\"spells\": [{\"name\": \"frost\x7F\"}]"),
+         "spells[0].name: control character U+007F is not allowed in a string"},
+        {"C1 control in an aim node name",
+         With("\"actors\": [{\"name\": \"a\", \"position\": [0, 0, 0], "
+              "\"aimNodeName\": \"\xC2\x9B"
+              "2J\"}]"),
+         "actors[0].aimNodeName: control character U+009B is not allowed in a string"},
+        {"control character in a key", With(R"("actors": [{"na\u001bme": "a"}])"),
+         "actors[0]: a key holds control character U+001B"},
+        {"invalid UTF-8", With("\"name\": \"wolf\xFF\""),
+         "invalid JSON: parse error at line 1, column 30: syntax error while parsing value - "
+         "invalid string: ill-formed UTF-8 byte; last read: '\"wolf\\xFF'"},
         {"overlapping presses", R"({"duration": 9, "timeline": [
                                       {"at": 0, "type": "press", "hold": 3},
                                       {"at": 1, "type": "press", "hold": 1}]})",
@@ -87,19 +174,37 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
         EXPECT_THAT(run.err,
                     testing::StartsWith("veerbolt-sandbox: bad.json: " + std::string(c.message)));
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_FALSE(HasControlCharacter(run.err.substr(0, run.err.size() - 1))) << run.err;
         EXPECT_EQ(run.out, "");
     }
 }
 
+constexpr const char* kWhatAScenarioIs =
+    "a scenario is a regular file of at most 64 MiB (67108864 bytes), or - for standard input";
+
 TEST(MalformedScenario, FilesThatCannotBeReadAndBadCommandLines) {
     SandboxProcess process;
+    ASSERT_EQ(::mkfifo((process.Folder() / "pipe").c_str(), 0600), 0);
+    // Sparse: one byte over the limit costs no disk.
+    fs::resize_file(process.Write("big.json", ""), (std::uintmax_t{64} << 20) + 1);
+    const std::string directory =
+        "cannot read .: it is a directory; " + std::string(kWhatAScenarioIs);
+    const std::string device =
+        "cannot read /dev/zero: it is a character device; " + std::string(kWhatAScenarioIs);
+    const std::string pipe =
+        "cannot read pipe: it is a named pipe; " + std::string(kWhatAScenarioIs);
+    const std::string big =
+        "cannot read big.json: it is 67108865 bytes; " + std::string(kWhatAScenarioIs);
     const struct {
         std::vector<std::string> arguments;
         int exitCode;
         const char* message;
     } cases[] = {
         {{"missing.json"}, 2, "veerbolt-sandbox: cannot read missing.json: No such file"},
-        {{"."}, 2, "veerbolt-sandbox: cannot read .: it is a directory"},
+        {{"."}, 2, directory.c_str()},
+        {{"/dev/zero"}, 2, device.c_str()},
+        {{"pipe"}, 2, pipe.c_str()},
+        {{"big.json"}, 2, big.c_str()},
         {{"--no-such-option"}, 2, "The following argument was not expected: --no-such-option"},
         {{"--plugin", "missing.so"}, 1, "veerbolt-sandbox: cannot load the plug-in missing.so"},
         {{"--plugin", VEERBOLT_COMPANION_MODULE}, 1, "is not an SKSE plug-in"},
@@ -113,12 +218,24 @@ TEST(MalformedScenario, FilesThatCannotBeReadAndBadCommandLines) {
     }
 }
 
-TEST(MalformedScenario, AnOutputThatCannotBeWrittenFailsAfterTheReport) {
+TEST(MalformedScenario, StandardInputIsReadUpToTheLimit) {
     SandboxProcess process;
-    const ProgramRun run = process.Start({"--svg", "no/such/folder/picture.svg"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_THAT(run.err, testing::HasSubstr("cannot write no/such/folder/picture.svg"));
-    EXPECT_THAT(run.out, testing::HasSubstr("Summary:"));
+    const ProgramRun endless = RunInShell(process, "", {"-"}, "/dev/zero");
+    EXPECT_EQ(endless.exitCode, kBadScenario);
+    EXPECT_EQ(endless.err, "veerbolt-sandbox: cannot read standard input: more than 64 MiB; " +
+                               std::string(kWhatAScenarioIs) + "\n");
+    EXPECT_EQ(endless.out, "");
+
+    process.Write("bad.json", With(R"("timeStep": 0)"));
+    const ProgramRun bad = RunInShell(process, "", {"-"}, "bad.json");
+    EXPECT_EQ(bad.exitCode, kBadScenario);
+    EXPECT_EQ(bad.err, "veerbolt-sandbox: standard input: timeStep: must be greater than 0 (got "
+                       "0)\n");
+
+    process.Write("good.json", With(R"("timeStep": 0.5)"));
+    const ProgramRun good = RunInShell(process, "", {"-"}, "good.json");
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_THAT(good.out, testing::StartsWith("Veerbolt sandbox: standard input\n"));
 }
 
 } // namespace

@@ -110,13 +110,13 @@ TEST(Pictures, NamesAreWrittenAsXmlText) {
 }
 
 TEST(Pictures, AWorldTooLargeToDrawStillGivesAValidPicture) {
-    // Far beyond any scene, and an arrow whose flight overflows: the picture draws what it can.
+    // At the edge of what a scenario may hold, far beyond any scene: the picture draws what it can.
     SandboxProcess process;
     process.Write("huge.json", R"({"duration": 2,
-        "actors": [{"name": "far", "position": [3e38, 3e38, 0], "velocity": [3e38, 0, 0]},
+        "actors": [{"name": "far", "position": [1e6, 1e6, 0], "velocity": [1e6, 0, 0]},
                    {"name": "near", "position": [0, 500, 0]}],
         "timeline": [{"at": 0, "type": "message"},
-                     {"at": 0.1, "type": "shoot", "speed": 3e38}]})");
+                     {"at": 0.1, "type": "shoot", "speed": 1e6}]})");
     const ProgramRun run = process.Start({"huge.json", "--svg", "huge.svg"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string text = ReadText(process.Folder() / "huge.svg");

@@ -1,0 +1,29 @@
+#pragma once
+// Checks the outputs asked for before anything is played: no empty file name, no output that is
+// an input (the scenario, the plug-in module) and no two outputs that are one file, compared by
+// file identity (file_identity.h). A problem is an OutputError whose text says which options.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sandbox {
+
+class OutputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct InputFile {
+    std::string what; // "the scenario"
+    std::string path; // "-": standard input
+};
+
+struct OutputRequest {
+    std::string option; // "--svg"
+    std::string path;
+};
+
+void CheckOutputs(const std::vector<InputFile>& inputs, const std::vector<OutputRequest>& outputs);
+
+} // namespace sandbox
