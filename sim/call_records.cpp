@@ -7,8 +7,6 @@
 
 namespace sim {
 
-using namespace layout;
-
 void Game::Impl::Record(GameFn fn, std::uint64_t a0, std::uint64_t a1, std::uint64_t a2,
                         std::uint64_t a3, std::uint64_t a4) {
     if (recording) {
