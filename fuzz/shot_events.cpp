@@ -40,9 +40,9 @@ std::vector<SpellShape> SpellShapes() {
     shapes[0].homing = true;
     shapes[1].desc.nullFirstLink = true;
     shapes[2].desc.nullSecondLink = true;
-    shapes[3].desc.deliveryByte = 0;
-    shapes[4].desc.deliveryByte = 2;
-    shapes[5].desc.deliveryByte = 0xFF;
+    shapes[3].desc.requiredByte = 0;
+    shapes[4].desc.requiredByte = 2;
+    shapes[5].desc.requiredByte = 0xFF;
     shapes[6].desc.requiredField = 0;
     shapes[7].desc.isSpell = false;
     shapes[8].desc.registered = false;

@@ -50,13 +50,13 @@ void Actor::SetPosition(Vec3 position) {
     impl_->position = position;
     Put(impl_->reference, reference::kPosition, position);
     if (impl_->root != nullptr) {
-        Put(impl_->root->object, node::kWorldPosition, position);
+        Put(impl_->root->object, scene_node::kWorldPosition, position);
         for (SceneNodeRecord* child : impl_->root->children) {
-            Put(child->object, node::kWorldPosition, position);
+            Put(child->object, scene_node::kWorldPosition, position);
         }
     }
     if (impl_->aimNode != nullptr) {
-        Put(impl_->aimNode->object, node::kWorldPosition, AimPoint());
+        Put(impl_->aimNode->object, scene_node::kWorldPosition, AimPoint());
     }
 }
 
@@ -67,7 +67,7 @@ void Actor::SetTypeCode(std::uint8_t typeCode) {
 
 void Actor::SetExclusionFlag(bool set) {
     impl_->desc.exclusionFlag = set;
-    Put<std::uint32_t>(impl_->reference, reference::kFlags, set ? reference::kExclusionFlag : 0u);
+    Put<std::uint32_t>(impl_->reference, actor::kFlags, set ? actor::kExclusionFlag : 0u);
 }
 
 } // namespace sim

@@ -48,41 +48,15 @@ void* Game::EventSourceHolder() const {
 }
 
 const char* GameFnName(GameFn fn) {
-    switch (fn) {
-    case GameFn::ProjectileUpdate:
-        return "GameProjectileUpdate";
-    case GameFn::ToggleHandler:
-        return "GameToggleHandler";
-    case GameFn::ShowNotification:
-        return "ShowNotification";
-    case GameFn::LookupRefByHandle:
-        return "LookupRefByHandle";
-    case GameFn::EligibilityTest1:
-        return "EligibilityTest1";
-    case GameFn::EligibilityTest2:
-        return "EligibilityTest2";
-    case GameFn::LookupFormById:
-        return "LookupFormById";
-    case GameFn::RuntimeDynamicCast:
-        return "RuntimeDynamicCast";
-    case GameFn::GetEventSources:
-        return "GetEventSources";
-    case GameFn::AttachSink:
-        return "AttachSink";
-    case GameFn::ScanExclusionTest:
-        return "ScanExclusionTest";
-    case GameFn::GetSceneNode:
-        return "GetSceneNode";
-    case GameFn::ExclusionTest:
-        return "ExclusionTest";
-    case GameFn::FindNodeByName:
-        return "FindNodeByName";
-    case GameFn::ReplacedSlot:
-        return "ReplacedSlot";
-    case GameFn::UnexpectedSlot:
-        return "UnexpectedSlot";
-    }
-    return "?";
+#define SIM_NAME_OF_FUNCTION(fn, name, offset) #name,
+#define SIM_NAME_OF_SLOT(fn) #fn,
+    static constexpr const char* kNames[] = {
+        SIM_IMAGE_SYMBOLS(SIM_NAME_OF_FUNCTION, SIM_IGNORE_IMAGE_SYMBOL)
+            SIM_VIRTUAL_SLOT_FUNCTIONS(SIM_NAME_OF_SLOT)};
+#undef SIM_NAME_OF_SLOT
+#undef SIM_NAME_OF_FUNCTION
+    const auto index = static_cast<std::size_t>(fn);
+    return index < std::size(kNames) ? kNames[index] : "?";
 }
 
 } // namespace sim

@@ -33,7 +33,7 @@ void Dispatch(Game::Impl& game, const std::vector<void*>& sinks, const void* eve
     for (std::size_t i = 0; i < attached; ++i) {
         void* sink = sinks[i];
         game.lastSinkResults.push_back(
-            RawSlot<HandleEventFn>(sink, kSinkHandleEventSlot)(sink, event, source));
+            RawSlot<HandleEventFn>(sink, event_sink::kHandleEventSlot)(sink, event, source));
     }
 }
 
@@ -51,22 +51,22 @@ std::uint64_t Game::UpdateResultFor(std::uint64_t value) {
 std::uint64_t Game::UpdateProjectile(Projectile& projectile, std::uint64_t value) {
     projectile.impl_->velocityBeforeDispatch = projectile.Velocity();
     void* object = projectile.Object();
-    return RawSlot<SlotUpdateFn>(object, kProjectileUpdateSlot)(object, value);
+    return RawSlot<SlotUpdateFn>(object, projectile::kUpdateSlot)(object, value);
 }
 
 std::uint64_t Game::CallProjectileSlot(ProjectileClass table, void* object, std::uint64_t value) {
     const std::uintptr_t offset =
-        table == ProjectileClass::Arrow ? image::kProjectileTableA : image::kProjectileTableB;
-    auto fn = reinterpret_cast<SlotUpdateFn>(*TableSlot(offset, kProjectileUpdateSlot));
+        table == ProjectileClass::Arrow ? image::kProjectileVtableA : image::kProjectileVtableB;
+    auto fn = reinterpret_cast<SlotUpdateFn>(*TableSlot(offset, projectile::kUpdateSlot));
     return fn(object, value);
 }
 
 void Game::DispatchBowShotEvent(const void* event) {
-    Dispatch(*impl_, impl_->bowShotSinks, event, event_sources::kBowShot);
+    Dispatch(*impl_, impl_->bowShotSinks, event, event_sources::kBowShotSource);
 }
 
 void Game::DispatchSpellCastEvent(const void* event) {
-    Dispatch(*impl_, impl_->spellCastSinks, event, event_sources::kSpellCast);
+    Dispatch(*impl_, impl_->spellCastSinks, event, event_sources::kSpellCastSource);
 }
 
 const std::vector<std::uint32_t>& Game::LastSinkResults() const {
@@ -104,7 +104,7 @@ std::uint64_t Game::SendControl(float pressValue, float holdTime) {
     Put(impl_->controlEvent, control_event::kPressValue, pressValue);
     Put(impl_->controlEvent, control_event::kHoldTime, holdTime);
     void* handler = impl_->inputHandler;
-    return RawSlot<ControlFn>(handler, kToggleHandleSlot)(handler, impl_->controlEvent);
+    return RawSlot<ControlFn>(handler, toggle_handler::kHandleSlot)(handler, impl_->controlEvent);
 }
 
 void* Game::ToggleHandlerObject() const {

@@ -12,10 +12,10 @@ Game& Game::Instance() {
 }
 
 Game::Game() : impl_(std::make_unique<Impl>()) {
-    for (std::size_t slot = 0; slot < kReferenceTableSlots; ++slot) {
+    for (std::size_t slot = 0; slot < reference::kVtableSlots; ++slot) {
         impl_->referenceTable[slot] = ReferenceSlotHandler(slot);
     }
-    for (std::size_t slot = 0; slot < kNodeTableSlots; ++slot) {
+    for (std::size_t slot = 0; slot < scene_node::kVtableSlots; ++slot) {
         impl_->nodeTable[slot] = NodeSlotHandler(slot);
     }
     Reset();
@@ -33,7 +33,7 @@ void Game::Reset() {
     *game.image.At<void*>(image::kActorListSingleton) = game.actorList;
     game.eventSources = game.NewObject(event_sources::kSize, ObjectKind::Plain, nullptr, nullptr);
     game.inputHandler = game.NewObject(0x10, ObjectKind::Plain, nullptr,
-                                       game.image.At<void*>(image::kToggleHandlerTable));
+                                       game.image.At<void*>(image::kToggleHandlerVtable));
     game.controlEvent = game.NewObject(control_event::kSize, ObjectKind::Plain, nullptr, nullptr);
     game.bowShotEvent = game.NewObject(0x10, ObjectKind::Plain, nullptr, nullptr);
     game.spellCastEvent =
@@ -58,13 +58,15 @@ void** Game::TableSlot(std::uintptr_t tableOffset, std::size_t slot) const {
 
 void* Game::OriginalSlotValue(std::uintptr_t tableOffset, std::size_t slot) const {
     const ImageHandlers handlers = GameFunctionHandlers();
-    if (tableOffset == image::kToggleHandlerTable) {
-        return slot == kToggleHandleSlot ? handlers.replacedToggleSlot : handlers.unexpectedSlot;
+    if (tableOffset == image::kToggleHandlerVtable) {
+        return slot == toggle_handler::kHandleSlot ? handlers.replacedToggleSlot
+                                                   : handlers.unexpectedSlot;
     }
-    if (slot == kProjectileUpdateSlot) {
+    if (slot == projectile::kUpdateSlot) {
         return handlers.replacedProjectileSlot;
     }
-    return slot == kSceneNodeSlot ? handlers.projectileSceneNode : handlers.unexpectedSlot;
+    return slot == reference::kGetSceneNodeSlot ? handlers.projectileSceneNode
+                                                : handlers.unexpectedSlot;
 }
 
 std::uint32_t Game::Protection(const void* address) const {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/image_symbol_table.h"
+
 namespace sim {
 
 struct Vec3 {
@@ -18,25 +20,17 @@ struct Vec3 {
     float z = 0.0f;
 };
 
-// The game functions and virtual slots the plug-in may call; each call is recorded.
+// The game functions and virtual slots the plug-in may call, as image_symbol_table.h lists them;
+// each call is recorded.
 enum class GameFn : std::uint8_t {
-    ProjectileUpdate,   // GameProjectileUpdate (projectile, value)
-    ToggleHandler,      // GameToggleHandler (handler, event)
-    ShowNotification,   // (text, zero, show)
-    LookupRefByHandle,  // (handle address, out-slot address); args[2] = handle value
-    EligibilityTest1,   // (player, candidate)
-    EligibilityTest2,   // (player, candidate, scratch)
-    LookupFormById,     // (form id)
-    RuntimeDynamicCast, // (object, vfDelta, from, to, isReference)
-    GetEventSources,    // ()
-    AttachSink,         // (source, sink)
-    ScanExclusionTest,  // slot 94 (reference)
-    GetSceneNode,       // slot 112 (reference or projectile)
-    ExclusionTest,      // slot 153 (reference, flag)
-    FindNodeByName,     // slot 42 (node, name holder address); args[2] = the name's address
-    ReplacedSlot,       // the original slot 134 or slot 4 value: a hook must never call it
-    UnexpectedSlot,     // any other slot of a simulated table
+#define SIM_GAME_FN_OF_FUNCTION(fn, name, offset) fn,
+#define SIM_GAME_FN_OF_SLOT(fn) fn,
+    SIM_IMAGE_SYMBOLS(SIM_GAME_FN_OF_FUNCTION, SIM_IGNORE_IMAGE_SYMBOL)
+        SIM_VIRTUAL_SLOT_FUNCTIONS(SIM_GAME_FN_OF_SLOT)
+#undef SIM_GAME_FN_OF_SLOT
+#undef SIM_GAME_FN_OF_FUNCTION
 };
+// The plug-in's name of the function or slot.
 const char* GameFnName(GameFn fn);
 
 struct GameCall {
@@ -87,7 +81,7 @@ struct SpellDesc {
     bool registered = true;          // LookupFormById finds it
     bool nullFirstLink = false;      // +0x78
     bool nullSecondLink = false;     // +0xC8 of the first linked object
-    std::uint8_t deliveryByte = 1;   // +0x82 of the second linked object
+    std::uint8_t requiredByte = 1;   // +0x82 of the second linked object
     std::uint32_t requiredField = 1; // +0xDC of the first linked object
 };
 

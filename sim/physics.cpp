@@ -77,7 +77,7 @@ void AdvanceProjectile(Game::Impl& game, Projectile::Impl& projectile) {
     Put(projectile.object, projectile::kPosition, to);
     Put(projectile.object, projectile::kVelocity, velocity);
     if (projectile.node != nullptr) {
-        Put(projectile.node->object, node::kWorldPosition, to);
+        Put(projectile.node->object, scene_node::kWorldPosition, to);
     }
     projectile.track.push_back({game.time, to, velocity, steered});
 }

@@ -65,7 +65,8 @@ std::array<float, 9> Projectile::Matrix() const {
     if (impl_->node == nullptr) {
         std::copy(std::begin(kIdentityRotation), std::end(kIdentityRotation), matrix.begin());
     } else {
-        std::memcpy(matrix.data(), static_cast<std::byte*>(impl_->node->object) + node::kRotation,
+        std::memcpy(matrix.data(),
+                    static_cast<std::byte*>(impl_->node->object) + scene_node::kRotation,
                     sizeof(float) * 9);
     }
     return matrix;

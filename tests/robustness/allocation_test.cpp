@@ -49,7 +49,7 @@ protected:
         game_.AddSpell({.formId = kHomingSpell});
         game_.AddSpell({.formId = 0x100, .nullFirstLink = true});
         game_.AddSpell({.formId = 0x101, .nullSecondLink = true});
-        game_.AddSpell({.formId = 0x102, .deliveryByte = 2});
+        game_.AddSpell({.formId = 0x102, .requiredByte = 2});
         game_.AddSpell({.formId = 0x103, .requiredField = 0});
         game_.AddSpell({.formId = 0x104, .isSpell = false});
         projectile_ = &game_.SpawnProjectile(
