@@ -29,9 +29,6 @@ Vec3 Actor::Velocity() const {
 void Actor::SetVelocity(Vec3 velocity) {
     impl_->desc.velocity = velocity;
 }
-ActorDesc& Actor::Desc() {
-    return impl_->desc;
-}
 const ActorDesc& Actor::Desc() const {
     return impl_->desc;
 }
@@ -68,6 +65,29 @@ void Actor::SetTypeCode(std::uint8_t typeCode) {
 void Actor::SetExclusionFlag(bool set) {
     impl_->desc.exclusionFlag = set;
     Put<std::uint32_t>(impl_->reference, actor::kFlags, set ? actor::kExclusionFlag : 0u);
+}
+
+void Actor::SetExclusionTest(bool excludes) {
+    impl_->desc.exclusionTest = excludes;
+}
+
+void Actor::SetScanExclusionTest(bool excludes) {
+    impl_->desc.scanExclusionTest = excludes;
+}
+
+void Actor::SetEligibilityTest1(bool eligible) {
+    impl_->desc.eligibilityTest1 = eligible;
+}
+
+void Actor::SetEligibilityTest2(bool eligible) {
+    impl_->desc.eligibilityTest2 = eligible;
+}
+
+void Actor::SetAimNodeHeight(float height) {
+    impl_->desc.aimNodeHeight = height;
+    if (impl_->aimNode != nullptr) {
+        Put(impl_->aimNode->object, scene_node::kWorldPosition, AimPoint());
+    }
 }
 
 } // namespace sim

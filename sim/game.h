@@ -51,16 +51,16 @@ struct ActorDesc {
     bool exclusionTest = false;     // slot 153 answer: true excludes
     bool scanExclusionTest = false; // slot 94 answer: true excludes
     bool exclusionFlag = false;     // bit 0x40000 at +0x1FC
-    bool eligible1 = true;          // EligibilityTest1 answer
-    bool eligible2 = true;          // EligibilityTest2 answer
+    bool eligibilityTest1 = true;   // EligibilityTest1 answer
+    bool eligibilityTest2 = true;   // EligibilityTest2 answer
     std::string aimNodeName = "NPC Spine2 [Spn2]";
     float aimNodeHeight = 100.0f; // above the actor's position
     bool hasSceneNode = true;
     bool hasAimNode = true;       // a node of aimNodeName exists under the scene node
     bool hasAimEntry = true;      // the object behind the two links holds an aim entry
-    bool nullFirstLink = false;   // +0x1F0 is null
-    bool nullSecondLink = false;  // +0x268 of the first link object is null
-    bool nullNamePointer = false; // the aim entry's name holder holds null
+    bool nullAimLink = false;     // the actor's AimLink (+0x1F0) is null
+    bool nullAimLinkNext = false; // Next (+0x268) of the object AimLink points to is null
+    bool nullNameHolder = false;  // the aim entry's NameHolder holds null
     bool inActorList = true;
     float radius = 40.0f;  // hit radius around the body's vertical axis
     float height = 130.0f; // body from position.z to position.z + height
@@ -110,12 +110,17 @@ public:
     Vec3 AimPoint() const;   // world position of the aim node
     void* SceneNode() const; // null when the desc says so
     void* AimNode() const;   // null when there is none
-    // The answers of the game's tests (exclusion, eligibility) may be changed here at any time;
-    // fields that live in the reference's memory change through the setters below.
-    ActorDesc& Desc();
+    // What the actor is now: as it was made, but for what the setters below changed since. Each
+    // setter changes the description and the game's memory together.
     const ActorDesc& Desc() const;
-    void SetTypeCode(std::uint8_t typeCode);
-    void SetExclusionFlag(bool set);
+    void SetTypeCode(std::uint8_t typeCode); // in the reference
+    void SetExclusionFlag(bool set);         // in the reference's flags
+    // The answers of the game's tests, which the game may change at any time.
+    void SetExclusionTest(bool excludes);
+    void SetScanExclusionTest(bool excludes);
+    void SetEligibilityTest1(bool eligible);
+    void SetEligibilityTest2(bool eligible);
+    void SetAimNodeHeight(float height); // moves the aim node along
 
     struct Impl;
     explicit Actor(std::unique_ptr<Impl> impl);

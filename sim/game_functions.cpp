@@ -71,7 +71,7 @@ std::uint64_t LookupRefByHandle(const std::uint32_t* handle, void** reference) {
 std::uint64_t EligibilityTest1(void* player, void* candidate) {
     World().Record(GameFn::EligibilityTest1, Bits(player), Bits(candidate));
     const Actor::Impl* actor = ActorOf(candidate);
-    return Truth(actor != nullptr && actor->desc.eligible1);
+    return Truth(actor != nullptr && actor->desc.eligibilityTest1);
 }
 
 std::uint64_t EligibilityTest2(void* player, void* candidate, void* scratch) {
@@ -79,7 +79,7 @@ std::uint64_t EligibilityTest2(void* player, void* candidate, void* scratch) {
     const std::uint64_t junk = 0x5C2A7C4F5C2A7C4Full; // the game fills it; nobody reads it
     std::memcpy(scratch, &junk, sizeof junk);
     const Actor::Impl* actor = ActorOf(candidate);
-    return Truth(actor != nullptr && actor->desc.eligible2);
+    return Truth(actor != nullptr && actor->desc.eligibilityTest2);
 }
 
 void* LookupFormById(std::uint64_t formIdRegister) {

@@ -79,8 +79,8 @@ sim::ActorDesc RandomActor(Random& random, int index) {
     desc.exclusionTest = random.Chance(8);
     desc.scanExclusionTest = random.Chance(8);
     desc.exclusionFlag = random.Chance(8);
-    desc.eligible1 = !random.Chance(8);
-    desc.eligible2 = !random.Chance(8);
+    desc.eligibilityTest1 = !random.Chance(8);
+    desc.eligibilityTest2 = !random.Chance(8);
     if (random.Chance(10)) {
         desc.aimNodeName = "NPC Head [Head]";
     }
@@ -88,9 +88,9 @@ sim::ActorDesc RandomActor(Random& random, int index) {
     desc.hasSceneNode = !random.Chance(12);
     desc.hasAimNode = !random.Chance(12);
     desc.hasAimEntry = !random.Chance(12);
-    desc.nullFirstLink = random.Chance(16);
-    desc.nullSecondLink = random.Chance(16);
-    desc.nullNamePointer = random.Chance(16);
+    desc.nullAimLink = random.Chance(16);
+    desc.nullAimLinkNext = random.Chance(16);
+    desc.nullNameHolder = random.Chance(16);
     desc.inActorList = !random.Chance(10);
     return desc;
 }
