@@ -66,22 +66,24 @@ void SteeredGameCalls(benchmark::State& state) {
     PluginWorld world(false);
     void* projectile = BuildScene(world, SteerableScene());
     void* target = world.Game().Actors().back()->Reference();
-    void* entry = layout::Get<void*>(
-        layout::Get<void*>(layout::Get<void*>(target, layout::reference::kAimLink),
-                           layout::aim_link::kNext),
-        layout::aim_link::kEntry);
+    void* entry =
+        layout::Get<void*>(layout::Get<void*>(layout::Get<void*>(target, layout::actor::kAimLink),
+                                              layout::aim_link::kNext),
+                           layout::aim_link::kEntry);
     const auto* name = reinterpret_cast<const char* const*>(static_cast<std::byte*>(entry) +
-                                                            layout::aim_link::kEntryName);
+                                                            layout::aim_entry::kNameHolder);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            RawSlot<SceneNodeFn>(projectile, layout::kSceneNodeSlot)(projectile));
-        benchmark::DoNotOptimize(RawSlot<SceneNodeFn>(target, layout::kSceneNodeSlot)(target));
+            RawSlot<SceneNodeFn>(projectile, layout::reference::kGetSceneNodeSlot)(projectile));
         benchmark::DoNotOptimize(
-            RawSlot<ExclusionFn>(target, layout::kExclusionSlot)(target, true));
-        void* node = RawSlot<SceneNodeFn>(target, layout::kSceneNodeSlot)(target);
-        benchmark::DoNotOptimize(RawSlot<FindNodeFn>(node, layout::kFindNodeSlot)(node, name));
+            RawSlot<SceneNodeFn>(target, layout::reference::kGetSceneNodeSlot)(target));
         benchmark::DoNotOptimize(
-            RawSlot<SceneNodeFn>(projectile, layout::kSceneNodeSlot)(projectile));
+            RawSlot<ExclusionFn>(target, layout::reference::kExclusionTestSlot)(target, true));
+        void* node = RawSlot<SceneNodeFn>(target, layout::reference::kGetSceneNodeSlot)(target);
+        benchmark::DoNotOptimize(
+            RawSlot<FindNodeFn>(node, layout::scene_node::kFindNodeByNameSlot)(node, name));
+        benchmark::DoNotOptimize(
+            RawSlot<SceneNodeFn>(projectile, layout::reference::kGetSceneNodeSlot)(projectile));
     }
 }
 

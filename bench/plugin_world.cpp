@@ -96,7 +96,7 @@ void AddScanCandidates(sim::Game& game, std::size_t count) {
     handles.reserve(handles.size() + count);
     sim::ActorDesc desc;
     desc.hasSceneNode = false;
-    desc.nullFirstLink = true;
+    desc.nullAimLink = true;
     desc.inActorList = false; // listed all at once below
     for (std::size_t i = 0; i < count; ++i) {
         const float distance = 500.0f + static_cast<float>(i % 4096);

@@ -9,6 +9,7 @@
 
 #include "bench/plugin_world.h"
 #include "sim/game_layout.h"
+#include "sim/image_symbols.h"
 
 namespace bench {
 namespace {
@@ -54,11 +55,11 @@ void GameCalls(benchmark::State& state) {
             std::uint64_t scratch;
             benchmark::DoNotOptimize(
                 layout::Get<std::uint8_t>(actor, layout::reference::kTypeCode));
+            benchmark::DoNotOptimize(reinterpret_cast<FlagTestFn>(
+                table[layout::reference::kExclusionTestSlot])(actor, true));
             benchmark::DoNotOptimize(
-                reinterpret_cast<FlagTestFn>(table[layout::kExclusionSlot])(actor, true));
-            benchmark::DoNotOptimize(
-                reinterpret_cast<TestFn>(table[layout::kScanExclusionSlot])(actor));
-            benchmark::DoNotOptimize(layout::Get<std::uint32_t>(actor, layout::reference::kFlags));
+                reinterpret_cast<TestFn>(table[layout::reference::kScanExclusionTestSlot])(actor));
+            benchmark::DoNotOptimize(layout::Get<std::uint32_t>(actor, layout::actor::kFlags));
             benchmark::DoNotOptimize(eligible1(player, actor));
             benchmark::DoNotOptimize(eligible2(player, actor, &scratch));
             benchmark::DoNotOptimize(layout::Get<sim::Vec3>(actor, layout::reference::kPosition));

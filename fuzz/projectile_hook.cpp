@@ -33,9 +33,9 @@ std::vector<Shape> Shapes() {
     shapes[1].desc.hasSceneNode = false;
     shapes[2].desc.hasAimNode = false;
     shapes[3].desc.hasAimEntry = false;
-    shapes[4].desc.nullFirstLink = true;
-    shapes[5].desc.nullSecondLink = true;
-    shapes[6].desc.nullNamePointer = true;
+    shapes[4].desc.nullAimLink = true;
+    shapes[5].desc.nullAimLinkNext = true;
+    shapes[6].desc.nullNameHolder = true;
     shapes[7].desc.aimNodeName = "";
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         shapes[i].desc.inActorList = false;
@@ -183,8 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         target != nullptr && (choice == world.targets.size() || world.aimable[choice]);
     if (target != nullptr) {
         target->SetTypeCode(in.ConsumeBool() ? 0x3E : in.ConsumeIntegral<std::uint8_t>());
-        target->Desc().exclusionTest = in.ConsumeBool();
-        target->Desc().aimNodeHeight = fuzz::AwkwardFloat(in);
+        target->SetExclusionTest(in.ConsumeBool());
+        target->SetAimNodeHeight(fuzz::AwkwardFloat(in));
         target->SetPosition(fuzz::AwkwardVector(in));
     }
     session.SetTarget(target != nullptr ? target->Reference() : nullptr);

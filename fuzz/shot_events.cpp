@@ -40,9 +40,9 @@ std::vector<SpellShape> SpellShapes() {
     shapes[0].homing = true;
     shapes[1].desc.nullFirstLink = true;
     shapes[2].desc.nullSecondLink = true;
-    shapes[3].desc.deliveryByte = 0;
-    shapes[4].desc.deliveryByte = 2;
-    shapes[5].desc.deliveryByte = 0xFF;
+    shapes[3].desc.requiredByte = 0;
+    shapes[4].desc.requiredByte = 2;
+    shapes[5].desc.requiredByte = 0xFF;
     shapes[6].desc.requiredField = 0;
     shapes[7].desc.isSpell = false;
     shapes[8].desc.registered = false;
@@ -70,7 +70,7 @@ struct Model {
 bool PassesEveryCheck(const sim::Actor& actor) {
     const sim::ActorDesc& s = actor.Desc();
     return s.typeCode == 0x3E && !s.exclusionTest && !s.scanExclusionTest && !s.exclusionFlag &&
-           s.eligible1 && s.eligible2;
+           s.eligibilityTest1 && s.eligibilityTest2;
 }
 
 // The nearest actor that passes every check: differences in single precision, their squares
@@ -107,13 +107,12 @@ sim::Actor* Selected(const Model& m) {
 void Configure(sim::Actor& actor, FuzzedDataProvider& in) {
     actor.SetTypeCode(in.ConsumeIntegralInRange(0, 3) != 0 ? 0x3E
                                                            : in.ConsumeIntegral<std::uint8_t>());
-    sim::ActorDesc& desc = actor.Desc();
     const auto answers = in.ConsumeIntegral<std::uint8_t>();
     // Each check fails for about one actor in eight.
-    desc.exclusionTest = (answers & 0x07) == 0;
-    desc.scanExclusionTest = (answers & 0x38) == 0;
-    desc.eligible1 = (answers & 0xC0) != 0;
-    desc.eligible2 = in.ConsumeIntegralInRange(0, 7) != 0;
+    actor.SetExclusionTest((answers & 0x07) == 0);
+    actor.SetScanExclusionTest((answers & 0x38) == 0);
+    actor.SetEligibilityTest1((answers & 0xC0) != 0);
+    actor.SetEligibilityTest2(in.ConsumeIntegralInRange(0, 7) != 0);
     actor.SetExclusionFlag(in.ConsumeIntegralInRange(0, 7) == 0);
     actor.SetPosition(fuzz::AwkwardVector(in));
 }

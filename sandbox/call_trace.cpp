@@ -52,7 +52,7 @@ Verdict Judge(const ActorTrace& actor, std::uintptr_t player, const Window& call
     if (!Called(calls, GameFn::EligibilityTest2, 1, self)) {
         return Verdict::NotEligible1;
     }
-    return actor.desc.eligible2 ? Verdict::PassedEveryCheck : Verdict::NotEligible2;
+    return actor.desc.eligibilityTest2 ? Verdict::PassedEveryCheck : Verdict::NotEligible2;
 }
 
 } // namespace

@@ -57,8 +57,8 @@ std::string SpellFaults(const sim::SpellDesc& desc) {
         faults.push_back("it has no first linked object");
     } else if (desc.nullSecondLink) {
         faults.push_back("it has no second linked object");
-    } else if (desc.deliveryByte != 1) {
-        faults.push_back("its delivery byte is " + std::to_string(desc.deliveryByte) + ", not 1");
+    } else if (desc.requiredByte != 1) {
+        faults.push_back("its delivery byte is " + std::to_string(desc.requiredByte) + ", not 1");
     }
     if (!desc.nullFirstLink && desc.requiredField == 0) {
         faults.push_back("its required field is 0");

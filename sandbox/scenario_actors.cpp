@@ -24,8 +24,8 @@ sim::ActorDesc ReadActor(Object actor) {
     actor.Optional("exclusionTest", desc.exclusionTest, kBool);
     actor.Optional("scanExclusionTest", desc.scanExclusionTest, kBool);
     actor.Optional("exclusionFlag", desc.exclusionFlag, kBool);
-    actor.Optional("eligible1", desc.eligible1, kBool);
-    actor.Optional("eligible2", desc.eligible2, kBool);
+    actor.Optional("eligible1", desc.eligibilityTest1, kBool);
+    actor.Optional("eligible2", desc.eligibilityTest2, kBool);
     actor.Optional("aimNodeName", desc.aimNodeName, [](const Field& f) { return f.String(); });
     actor.Optional("aimNodeHeight", desc.aimNodeHeight, [](const Field& f) {
         return static_cast<float>(f.Within(-kMaxCoordinate, kMaxCoordinate));
@@ -33,9 +33,9 @@ sim::ActorDesc ReadActor(Object actor) {
     actor.Optional("hasSceneNode", desc.hasSceneNode, kBool);
     actor.Optional("hasAimNode", desc.hasAimNode, kBool);
     actor.Optional("hasAimEntry", desc.hasAimEntry, kBool);
-    actor.Optional("nullFirstLink", desc.nullFirstLink, kBool);
-    actor.Optional("nullSecondLink", desc.nullSecondLink, kBool);
-    actor.Optional("nullNamePointer", desc.nullNamePointer, kBool);
+    actor.Optional("nullFirstLink", desc.nullAimLink, kBool);
+    actor.Optional("nullSecondLink", desc.nullAimLinkNext, kBool);
+    actor.Optional("nullNamePointer", desc.nullNameHolder, kBool);
     actor.Optional("inActorList", desc.inActorList, kBool);
     actor.Optional("radius", desc.radius, BodySize);
     actor.Optional("height", desc.height, BodySize);

@@ -24,7 +24,7 @@ SpellSetup ReadSpell(Object spell, std::optional<std::uint32_t>& formId) {
     spell.Optional("registered", desc.registered, kBool);
     spell.Optional("nullFirstLink", desc.nullFirstLink, kBool);
     spell.Optional("nullSecondLink", desc.nullSecondLink, kBool);
-    spell.Optional("deliveryByte", desc.deliveryByte,
+    spell.Optional("deliveryByte", desc.requiredByte,
                    [](const Field& f) { return static_cast<std::uint8_t>(f.Integer(0xFF)); });
     spell.Optional("requiredField", desc.requiredField, [](const Field& f) {
         return static_cast<std::uint32_t>(f.Integer(0xFFFFFFFF));

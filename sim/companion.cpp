@@ -3,43 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include "sim/module_loader.h"
 
 namespace sim {
 namespace {
 
 using TargetSlotFn = void** (*)();
 
-void* OpenModule(const std::string& path) {
-#if defined(_WIN32)
-    return reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
-#else
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-#endif
-}
-
-void CloseModule(void* module) {
-#if defined(_WIN32)
-    FreeLibrary(static_cast<HMODULE>(module));
-#else
-    dlclose(module);
-#endif
-}
-
-void* Symbol(void* module, const char* name) {
-#if defined(_WIN32)
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
-#else
-    return dlsym(module, name);
-#endif
-}
-
 void** TargetSlot(void* module) {
-    auto fn = reinterpret_cast<TargetSlotFn>(Symbol(module, "FixsightTargetSlot"));
+    auto fn = reinterpret_cast<TargetSlotFn>(FindModuleSymbol(module, "FixsightTargetSlot"));
     return fn != nullptr ? fn() : nullptr;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/image_symbol_table.h"
+
 namespace sim {
 
 struct Vec3 {
@@ -18,25 +20,17 @@ struct Vec3 {
     float z = 0.0f;
 };
 
-// The game functions and virtual slots the plug-in may call; each call is recorded.
+// The game functions and virtual slots the plug-in may call, as image_symbol_table.h lists them;
+// each call is recorded.
 enum class GameFn : std::uint8_t {
-    ProjectileUpdate,   // GameProjectileUpdate (projectile, value)
-    ToggleHandler,      // GameToggleHandler (handler, event)
-    ShowNotification,   // (text, zero, show)
-    LookupRefByHandle,  // (handle address, out-slot address); args[2] = handle value
-    EligibilityTest1,   // (player, candidate)
-    EligibilityTest2,   // (player, candidate, scratch)
-    LookupFormById,     // (form id)
-    RuntimeDynamicCast, // (object, vfDelta, from, to, isReference)
-    GetEventSources,    // ()
-    AttachSink,         // (source, sink)
-    ScanExclusionTest,  // slot 94 (reference)
-    GetSceneNode,       // slot 112 (reference or projectile)
-    ExclusionTest,      // slot 153 (reference, flag)
-    FindNodeByName,     // slot 42 (node, name holder address); args[2] = the name's address
-    ReplacedSlot,       // the original slot 134 or slot 4 value: a hook must never call it
-    UnexpectedSlot,     // any other slot of a simulated table
+#define SIM_GAME_FN_OF_FUNCTION(fn, name, offset) fn,
+#define SIM_GAME_FN_OF_SLOT(fn) fn,
+    SIM_IMAGE_SYMBOLS(SIM_GAME_FN_OF_FUNCTION, SIM_IGNORE_IMAGE_SYMBOL)
+        SIM_VIRTUAL_SLOT_FUNCTIONS(SIM_GAME_FN_OF_SLOT)
+#undef SIM_GAME_FN_OF_SLOT
+#undef SIM_GAME_FN_OF_FUNCTION
 };
+// The plug-in's name of the function or slot.
 const char* GameFnName(GameFn fn);
 
 struct GameCall {
@@ -57,16 +51,16 @@ struct ActorDesc {
     bool exclusionTest = false;     // slot 153 answer: true excludes
     bool scanExclusionTest = false; // slot 94 answer: true excludes
     bool exclusionFlag = false;     // bit 0x40000 at +0x1FC
-    bool eligible1 = true;          // EligibilityTest1 answer
-    bool eligible2 = true;          // EligibilityTest2 answer
+    bool eligibilityTest1 = true;   // EligibilityTest1 answer
+    bool eligibilityTest2 = true;   // EligibilityTest2 answer
     std::string aimNodeName = "NPC Spine2 [Spn2]";
     float aimNodeHeight = 100.0f; // above the actor's position
     bool hasSceneNode = true;
     bool hasAimNode = true;       // a node of aimNodeName exists under the scene node
     bool hasAimEntry = true;      // the object behind the two links holds an aim entry
-    bool nullFirstLink = false;   // +0x1F0 is null
-    bool nullSecondLink = false;  // +0x268 of the first link object is null
-    bool nullNamePointer = false; // the aim entry's name holder holds null
+    bool nullAimLink = false;     // the actor's AimLink (+0x1F0) is null
+    bool nullAimLinkNext = false; // Next (+0x268) of the object AimLink points to is null
+    bool nullNameHolder = false;  // the aim entry's NameHolder holds null
     bool inActorList = true;
     float radius = 40.0f;  // hit radius around the body's vertical axis
     float height = 130.0f; // body from position.z to position.z + height
@@ -87,7 +81,7 @@ struct SpellDesc {
     bool registered = true;          // LookupFormById finds it
     bool nullFirstLink = false;      // +0x78
     bool nullSecondLink = false;     // +0xC8 of the first linked object
-    std::uint8_t deliveryByte = 1;   // +0x82 of the second linked object
+    std::uint8_t requiredByte = 1;   // +0x82 of the second linked object
     std::uint32_t requiredField = 1; // +0xDC of the first linked object
 };
 
@@ -116,12 +110,17 @@ public:
     Vec3 AimPoint() const;   // world position of the aim node
     void* SceneNode() const; // null when the desc says so
     void* AimNode() const;   // null when there is none
-    // The answers of the game's tests (exclusion, eligibility) may be changed here at any time;
-    // fields that live in the reference's memory change through the setters below.
-    ActorDesc& Desc();
+    // What the actor is now: as it was made, but for what the setters below changed since. Each
+    // setter changes the description and the game's memory together.
     const ActorDesc& Desc() const;
-    void SetTypeCode(std::uint8_t typeCode);
-    void SetExclusionFlag(bool set);
+    void SetTypeCode(std::uint8_t typeCode); // in the reference
+    void SetExclusionFlag(bool set);         // in the reference's flags
+    // The answers of the game's tests, which the game may change at any time.
+    void SetExclusionTest(bool excludes);
+    void SetScanExclusionTest(bool excludes);
+    void SetEligibilityTest1(bool eligible);
+    void SetEligibilityTest2(bool eligible);
+    void SetAimNodeHeight(float height); // moves the aim node along
 
     struct Impl;
     explicit Actor(std::unique_ptr<Impl> impl);

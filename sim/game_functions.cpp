@@ -71,7 +71,7 @@ std::uint64_t LookupRefByHandle(const std::uint32_t* handle, void** reference) {
 std::uint64_t EligibilityTest1(void* player, void* candidate) {
     World().Record(GameFn::EligibilityTest1, Bits(player), Bits(candidate));
     const Actor::Impl* actor = ActorOf(candidate);
-    return Truth(actor != nullptr && actor->desc.eligible1);
+    return Truth(actor != nullptr && actor->desc.eligibilityTest1);
 }
 
 std::uint64_t EligibilityTest2(void* player, void* candidate, void* scratch) {
@@ -79,7 +79,7 @@ std::uint64_t EligibilityTest2(void* player, void* candidate, void* scratch) {
     const std::uint64_t junk = 0x5C2A7C4F5C2A7C4Full; // the game fills it; nobody reads it
     std::memcpy(scratch, &junk, sizeof junk);
     const Actor::Impl* actor = ActorOf(candidate);
-    return Truth(actor != nullptr && actor->desc.eligible2);
+    return Truth(actor != nullptr && actor->desc.eligibilityTest2);
 }
 
 void* LookupFormById(std::uint64_t formIdRegister) {
@@ -97,8 +97,8 @@ void* RuntimeDynamicCast(void* object, std::uint64_t vfDelta, const void* from, 
     world.Record(GameFn::RuntimeDynamicCast, Bits(object), vfDelta & 0xFFFFFFFF, Bits(from),
                  Bits(to), isReference & 0xFFFFFFFF);
     const auto& image = world.image;
-    if (object == nullptr || from != image.At<void>(layout::image::kCastFromDescriptor) ||
-        to != image.At<void>(layout::image::kCastToDescriptor) || (vfDelta & 0xFFFFFFFF) != 0 ||
+    if (object == nullptr || from != image.At<void>(layout::image::kCastFromTypeDescriptor) ||
+        to != image.At<void>(layout::image::kCastToTypeDescriptor) || (vfDelta & 0xFFFFFFFF) != 0 ||
         (isReference & 0xFFFFFFFF) != 0) {
         return nullptr;
     }
@@ -120,9 +120,9 @@ std::uint64_t AttachSink(void* source, void* sink) {
     auto& world = World();
     world.Record(GameFn::AttachSink, Bits(source), Bits(sink));
     auto* holder = static_cast<std::byte*>(world.eventSources);
-    if (source == holder + layout::event_sources::kSpellCast) {
+    if (source == holder + layout::event_sources::kSpellCastSource) {
         world.spellCastSinks.push_back(sink);
-    } else if (source == holder + layout::event_sources::kBowShot) {
+    } else if (source == holder + layout::event_sources::kBowShotSource) {
         world.bowShotSinks.push_back(sink);
     }
     return 0;
@@ -201,24 +201,22 @@ void* Address(Fn fn) {
 } // namespace
 
 ImageHandlers GameFunctionHandlers() {
-    return {
-        Address(&GameProjectileUpdate), Address(&GameToggleHandler),
-        Address(&ShowNotification),     Address(&LookupRefByHandle),
-        Address(&EligibilityTest1),     Address(&EligibilityTest2),
-        Address(&LookupFormById),       Address(&RuntimeDynamicCast),
-        Address(&GetEventSources),      Address(&AttachSink),
-        Address(&ProjectileSceneNode),  Address(&ReplacedProjectileSlot),
-        Address(&ReplacedToggleSlot),   Address(&UnexpectedSlot),
-    };
+    // A stub per game function of the symbol table, into the handler of the function's name.
+#define SIM_STUB_OF_FUNCTION(fn, name, offset) ImageStub{offset, Address(&name)},
+    static const ImageStub stubs[] = {
+        SIM_IMAGE_SYMBOLS(SIM_STUB_OF_FUNCTION, SIM_IGNORE_IMAGE_SYMBOL)};
+#undef SIM_STUB_OF_FUNCTION
+    return {stubs, Address(&ProjectileSceneNode), Address(&ReplacedProjectileSlot),
+            Address(&ReplacedToggleSlot), Address(&UnexpectedSlot)};
 }
 
 void* ReferenceSlotHandler(std::size_t slot) {
     switch (slot) {
-    case layout::kScanExclusionSlot:
+    case layout::reference::kScanExclusionTestSlot:
         return Address(&ScanExclusionTest);
-    case layout::kSceneNodeSlot:
+    case layout::reference::kGetSceneNodeSlot:
         return Address(&ReferenceSceneNode);
-    case layout::kExclusionSlot:
+    case layout::reference::kExclusionTestSlot:
         return Address(&ExclusionTest);
     default:
         return Address(&UnexpectedSlot);
@@ -226,7 +224,8 @@ void* ReferenceSlotHandler(std::size_t slot) {
 }
 
 void* NodeSlotHandler(std::size_t slot) {
-    return slot == layout::kFindNodeSlot ? Address(&FindNodeByName) : Address(&UnexpectedSlot);
+    return slot == layout::scene_node::kFindNodeByNameSlot ? Address(&FindNodeByName)
+                                                           : Address(&UnexpectedSlot);
 }
 
 } // namespace sim

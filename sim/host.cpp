@@ -6,13 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(_WIN32)
-#include <windows.h>
-// windows.h renames SendMessage to SendMessageA; the host's method keeps its own name.
-#undef SendMessage
-#else
-#include <dlfcn.h>
-#endif
+#include "sim/module_loader.h"
 
 namespace sim {
 namespace {
@@ -77,45 +71,6 @@ Record<Size> UnusedRecord() {
     std::abort();
 }
 
-#if defined(_WIN32)
-void* OpenModule(const std::string& path) {
-    return LoadLibraryA(path.c_str());
-}
-const char* ModuleError() {
-    return "LoadLibraryA failed";
-}
-void* FindExport(void* module, const char* name) {
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
-}
-void CloseModule(void* module) {
-    FreeLibrary(static_cast<HMODULE>(module));
-}
-bool StillLoaded(const std::string& path) {
-    return GetModuleHandleA(path.c_str()) != nullptr;
-}
-#else
-void* OpenModule(const std::string& path) {
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-}
-const char* ModuleError() {
-    return dlerror();
-}
-void* FindExport(void* module, const char* name) {
-    return dlsym(module, name);
-}
-void CloseModule(void* module) {
-    dlclose(module);
-}
-bool StillLoaded(const std::string& path) {
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (module == nullptr) {
-        return false;
-    }
-    dlclose(module);
-    return true;
-}
-#endif
-
 // The host's functions are plain functions without a `this`: they reach the host through this.
 Host* CurrentHost = nullptr;
 
@@ -150,9 +105,10 @@ Host::Host(const std::string& modulePath) : path_(modulePath) {
     if (CurrentHost != nullptr) {
         Fail("one host at a time", path_);
     }
-    module_ = OpenModule(path_);
+    std::string error;
+    module_ = OpenModule(path_, &error);
     if (module_ == nullptr) {
-        Fail(ModuleError(), path_);
+        Fail(error.c_str(), path_);
     }
     CurrentHost = this;
     Put(MessagingInterface, kMessagingRegisterListener, &Callbacks::RegisterListener);
@@ -163,7 +119,7 @@ Host::~Host() {
     // host must find the plug-in as freshly loaded, so the module has to be gone.
     CloseModule(module_);
     CurrentHost = nullptr;
-    if (StillLoaded(path_)) {
+    if (IsModuleLoaded(path_)) {
         Fail("the module stayed loaded after unloading", path_);
     }
 }
@@ -220,21 +176,11 @@ void Host::SendMessage(std::uint32_t type) {
 }
 
 void* Host::Export(const char* name) const {
-    return FindExport(module_, name);
+    return FindModuleSymbol(module_, name);
 }
 
 std::string PluginModulePath() {
-    std::string path = VEERBOLT_PLUGIN_PATH;
-#if defined(_WIN32)
-    // Under Wine the build tree's paths are Unix paths; the host folder is drive Z:.
-    if (!path.empty() && path.front() == '/') {
-        for (char& c : path) {
-            c = c == '/' ? '\\' : c;
-        }
-        path.insert(0, "Z:");
-    }
-#endif
-    return path;
+    return ModulePathFromBuildTree(VEERBOLT_PLUGIN_PATH);
 }
 
 } // namespace sim

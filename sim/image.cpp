@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "sim/game_layout.h"
+#include "sim/image_symbols.h"
 
 namespace sim {
 namespace {
@@ -13,11 +14,7 @@ namespace {
 using namespace layout::image;
 
 constexpr std::size_t kPage = 0x1000;
-constexpr std::uint32_t kReadOnly = 0x02;
-constexpr std::uint32_t kReadWrite = 0x04;
-constexpr std::uint32_t kExecuteRead = 0x20;
 constexpr std::size_t kStubSize = 12;
-constexpr std::size_t kDescriptorSize = 0x40;
 
 struct Extent {
     std::uintptr_t offset;
@@ -25,26 +22,16 @@ struct Extent {
     std::uint32_t protection;
 };
 
-constexpr std::uintptr_t kFunctionOffsets[] = {
-    kProjectileUpdate, kToggleHandler,  kShowNotification,   kLookupRefByHandle, kEligibilityTest1,
-    kEligibilityTest2, kLookupFormById, kRuntimeDynamicCast, kGetEventSources,   kAttachSink,
-};
-
-// Every piece of the image with its final protection; pages are shared only by equals.
+// Every symbol of the image with its final protection; pages are shared only by equals.
 std::vector<Extent> Extents() {
     std::vector<Extent> extents;
-    for (auto offset : kFunctionOffsets) {
-        extents.push_back({offset, kStubSize, kExecuteRead});
-    }
-    const std::size_t projectileTable = layout::kProjectileTableSlots * sizeof(void*);
-    extents.push_back({kProjectileTableA, projectileTable, kReadOnly});
-    extents.push_back({kProjectileTableB, projectileTable, kReadOnly});
-    extents.push_back({kToggleHandlerTable, layout::kToggleTableSlots * sizeof(void*), kReadOnly});
-    extents.push_back({kCastFromDescriptor, kDescriptorSize, kReadOnly});
-    extents.push_back({kCastToDescriptor, kDescriptorSize, kReadOnly});
-    extents.push_back({kActorListSingleton, sizeof(void*), kReadWrite});
-    extents.push_back({kSkippedHandle, sizeof(std::uint32_t), kReadWrite});
-    extents.push_back({kPlayerPointer, sizeof(void*), kReadWrite});
+#define SIM_FUNCTION_EXTENT(fn, name, offset)                                                      \
+    extents.push_back({offset, kStubSize, kPageExecuteRead});
+#define SIM_DATA_EXTENT(name, offset, size, protection)                                            \
+    extents.push_back({offset, size, protection});
+    SIM_IMAGE_SYMBOLS(SIM_FUNCTION_EXTENT, SIM_DATA_EXTENT)
+#undef SIM_DATA_EXTENT
+#undef SIM_FUNCTION_EXTENT
     return extents;
 }
 
@@ -81,37 +68,27 @@ void Image::Build(const ImageHandlers& handlers) {
     const auto extents = Extents();
     for (const auto& extent : extents) {
         for (auto page = PageOf(extent.offset); page < extent.offset + extent.size; page += kPage) {
-            SetImageProtection(At<std::byte>(page), kPage, kReadWrite);
+            SetImageProtection(At<std::byte>(page), kPage, kPageReadWrite);
             std::memset(At<std::byte>(page), 0, kPage);
         }
     }
 
-    const std::pair<std::uintptr_t, void*> stubs[] = {
-        {kProjectileUpdate, handlers.projectileUpdate},
-        {kToggleHandler, handlers.toggleHandler},
-        {kShowNotification, handlers.showNotification},
-        {kLookupRefByHandle, handlers.lookupRefByHandle},
-        {kEligibilityTest1, handlers.eligibilityTest1},
-        {kEligibilityTest2, handlers.eligibilityTest2},
-        {kLookupFormById, handlers.lookupFormById},
-        {kRuntimeDynamicCast, handlers.runtimeDynamicCast},
-        {kGetEventSources, handlers.getEventSources},
-        {kAttachSink, handlers.attachSink},
-    };
-    for (const auto& [offset, target] : stubs) {
-        WriteStub(At<std::byte>(offset), target);
+    for (const ImageStub& stub : handlers.stubs) {
+        WriteStub(At<std::byte>(stub.offset), stub.handler);
     }
 
-    for (auto table : {kProjectileTableA, kProjectileTableB}) {
-        FillTable(At<void*>(table), layout::kProjectileTableSlots, handlers.unexpectedSlot);
-        *Slot(table, layout::kSceneNodeSlot) = handlers.projectileSceneNode;
-        *Slot(table, layout::kProjectileUpdateSlot) = handlers.replacedProjectileSlot;
+    for (auto table : {kProjectileVtableA, kProjectileVtableB}) {
+        FillTable(At<void*>(table), layout::projectile::kVtableSlots, handlers.unexpectedSlot);
+        *Slot(table, layout::reference::kGetSceneNodeSlot) = handlers.projectileSceneNode;
+        *Slot(table, layout::projectile::kUpdateSlot) = handlers.replacedProjectileSlot;
     }
-    FillTable(At<void*>(kToggleHandlerTable), layout::kToggleTableSlots, handlers.unexpectedSlot);
-    *Slot(kToggleHandlerTable, layout::kToggleHandleSlot) = handlers.replacedToggleSlot;
+    FillTable(At<void*>(kToggleHandlerVtable), layout::toggle_handler::kVtableSlots,
+              handlers.unexpectedSlot);
+    *Slot(kToggleHandlerVtable, layout::toggle_handler::kHandleSlot) = handlers.replacedToggleSlot;
 
-    std::snprintf(At<char>(kCastFromDescriptor + 16), kDescriptorSize - 16, ".?AVSimForm@@");
-    std::snprintf(At<char>(kCastToDescriptor + 16), kDescriptorSize - 16, ".?AVSimSpell@@");
+    std::snprintf(At<char>(kCastFromTypeDescriptor + 16), kTypeDescriptorSize - 16,
+                  ".?AVSimForm@@");
+    std::snprintf(At<char>(kCastToTypeDescriptor + 16), kTypeDescriptorSize - 16, ".?AVSimSpell@@");
 
     for (const auto& extent : extents) {
         for (auto page = PageOf(extent.offset); page < extent.offset + extent.size; page += kPage) {

@@ -4,28 +4,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "sim/image_memory.h"
 
 namespace sim {
 
+// A game function's jump stub: at `offset`, into `handler`.
+struct ImageStub {
+    std::uintptr_t offset;
+    void* handler;
+};
+
 // Where each stub jumps and what the tables hold, all C++ functions of the simulation.
 struct ImageHandlers {
-    void* projectileUpdate;
-    void* toggleHandler;
-    void* showNotification;
-    void* lookupRefByHandle;
-    void* eligibilityTest1;
-    void* eligibilityTest2;
-    void* lookupFormById;
-    void* runtimeDynamicCast;
-    void* getEventSources;
-    void* attachSink;
-    void* projectileSceneNode;    // slot 112 of both projectile tables
-    void* replacedProjectileSlot; // slot 134 as the game ships it
-    void* replacedToggleSlot;     // slot 4 as the game ships it
-    void* unexpectedSlot;         // every other slot
+    std::span<const ImageStub> stubs; // one per game function of the symbol table
+    void* projectileSceneNode;        // slot 112 of both projectile tables
+    void* replacedProjectileSlot;     // slot 134 as the game ships it
+    void* replacedToggleSlot;         // slot 4 as the game ships it
+    void* unexpectedSlot;             // every other slot
 };
 
 class Image {

@@ -17,7 +17,12 @@ struct ImageRegion {
 // Called once per process; the region lives until the process ends.
 ImageRegion AcquireImageRegion();
 
-// Win32 protection values: 0x02 read-only, 0x04 read-write, 0x20 execute-read, 0x40 all three.
+// Protection as Win32 values, on every platform.
+inline constexpr std::uint32_t kPageReadOnly = 0x02;
+inline constexpr std::uint32_t kPageReadWrite = 0x04;
+inline constexpr std::uint32_t kPageExecuteRead = 0x20;
+inline constexpr std::uint32_t kPageExecuteReadWrite = 0x40;
+
 bool SetImageProtection(void* address, std::size_t size, std::uint32_t protection);
 std::uint32_t QueryImageProtection(const void* address);
 

@@ -7,7 +7,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "sim/game_layout.h"
+#include "sim/image_symbols.h"
 
 namespace sim {
 namespace {

@@ -79,8 +79,8 @@ sim::ActorDesc RandomActor(Random& random, int index) {
     desc.exclusionTest = random.Chance(8);
     desc.scanExclusionTest = random.Chance(8);
     desc.exclusionFlag = random.Chance(8);
-    desc.eligible1 = !random.Chance(8);
-    desc.eligible2 = !random.Chance(8);
+    desc.eligibilityTest1 = !random.Chance(8);
+    desc.eligibilityTest2 = !random.Chance(8);
     if (random.Chance(10)) {
         desc.aimNodeName = "NPC Head [Head]";
     }
@@ -88,9 +88,9 @@ sim::ActorDesc RandomActor(Random& random, int index) {
     desc.hasSceneNode = !random.Chance(12);
     desc.hasAimNode = !random.Chance(12);
     desc.hasAimEntry = !random.Chance(12);
-    desc.nullFirstLink = random.Chance(16);
-    desc.nullSecondLink = random.Chance(16);
-    desc.nullNamePointer = random.Chance(16);
+    desc.nullAimLink = random.Chance(16);
+    desc.nullAimLinkNext = random.Chance(16);
+    desc.nullNameHolder = random.Chance(16);
     desc.inActorList = !random.Chance(10);
     return desc;
 }
@@ -102,7 +102,7 @@ sim::SpellDesc RandomSpell(Random& random, std::uint32_t formId) {
     desc.registered = !random.Chance(8);
     desc.nullFirstLink = random.Chance(10);
     desc.nullSecondLink = random.Chance(10);
-    desc.deliveryByte = random.Chance(4) ? static_cast<std::uint8_t>(random.Below(4)) : 1;
+    desc.requiredByte = random.Chance(4) ? static_cast<std::uint8_t>(random.Below(4)) : 1;
     desc.requiredField = random.Chance(4) ? static_cast<std::uint32_t>(random.Below(3)) : 1;
     return desc;
 }
@@ -430,7 +430,7 @@ private:
             if (const void* node = projectile->SceneNode()) {
                 stream_.Text("node");
                 stream_.Bytes(static_cast<const std::byte*>(node) + 8,
-                              sim::layout::node::kSize - 8);
+                              sim::layout::scene_node::kSize - 8);
             }
             stream_.EndLine();
         }

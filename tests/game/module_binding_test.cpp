@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "sim/game.h"
-#include "sim/game_layout.h"
+#include "sim/image_symbols.h"
 #include "support/plugin_test.h"
 
 namespace {
@@ -76,9 +76,9 @@ TEST_F(ModuleBinding, LoadWritesTheThreeSlotsInOrderEachBetweenUnprotectAndResto
     };
     const int all = PROT_READ | PROT_WRITE | PROT_EXEC;
     const std::vector<std::pair<std::uintptr_t, int>> expected = {
-        {page(kProjectileTableA, 134), all}, {page(kProjectileTableA, 134), PROT_READ},
-        {page(kProjectileTableB, 134), all}, {page(kProjectileTableB, 134), PROT_READ},
-        {page(kToggleHandlerTable, 4), all}, {page(kToggleHandlerTable, 4), PROT_READ},
+        {page(kProjectileVtableA, 134), all}, {page(kProjectileVtableA, 134), PROT_READ},
+        {page(kProjectileVtableB, 134), all}, {page(kProjectileVtableB, 134), PROT_READ},
+        {page(kToggleHandlerVtable, 4), all}, {page(kToggleHandlerVtable, 4), PROT_READ},
     };
     ASSERT_EQ(changes.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "game/game_addresses.h"
+#include "game/layouts.h"
 #include "homing/shot_sinks.h"
 #include "sim/game.h"
+#include "sim/image_symbols.h"
 
 namespace {
 
@@ -42,11 +46,85 @@ TEST_F(SimulatedGameTest, TablesShipReadOnlyWithSlotsThatAreNotTheHooksTargets) 
     EXPECT_EQ(game.Protection(At<void*>(kPlayerPointerOffset)), 0x04u);
 }
 
+// Every symbol of the image's table is there: a game function as a jump stub on an executable
+// page, a table or a type descriptor on a read-only page, a global on a writable one.
+TEST_F(SimulatedGameTest, EverySymbolOfTheTableIsAStubOrDataOnAPageOfItsKind) {
+    std::set<std::string> functions;
+    for (int fn = 0; fn <= static_cast<int>(sim::GameFn::UnexpectedSlot); ++fn) {
+        functions.insert(sim::GameFnName(static_cast<sim::GameFn>(fn)));
+    }
+    std::set<std::string> names;
+    std::set<std::uintptr_t> offsets;
+    std::set<std::uint64_t> stubTargets;
+    for (const sim::ImageSymbol& symbol : sim::ImageSymbols()) {
+        SCOPED_TRACE(symbol.name);
+        EXPECT_TRUE(names.insert(symbol.name).second);
+        EXPECT_TRUE(offsets.insert(symbol.offset).second);
+        ASSERT_LE(symbol.offset + 12, game.ImageSize());
+        const auto* bytes = At<const unsigned char*>(symbol.offset);
+        const std::uint32_t protection = game.Protection(bytes);
+        if (functions.count(symbol.name) != 0) {
+            EXPECT_EQ(protection, 0x20u);
+            EXPECT_EQ(bytes[0], 0x48); // movabs rax, handler; jmp rax
+            EXPECT_EQ(bytes[1], 0xB8);
+            EXPECT_EQ(bytes[10], 0xFF);
+            EXPECT_EQ(bytes[11], 0xE0);
+            std::uint64_t target = 0;
+            std::memcpy(&target, bytes + 2, sizeof target);
+            EXPECT_TRUE(stubTargets.insert(target).second) << "two stubs lead to one handler";
+        } else {
+            EXPECT_TRUE(protection == 0x02u || protection == 0x04u) << protection;
+        }
+    }
+    EXPECT_EQ(stubTargets.size(), 10u);
+    EXPECT_EQ(offsets.size(), 18u);
+}
+
+// The setters change the game's memory and answers together, as the plug-in reads them.
+TEST_F(SimulatedGameTest, ActorSettersReachTheMemoryAndAnswersThePlugInReads) {
+    sim::ActorDesc desc;
+    desc.position = {10.0f, 20.0f, 30.0f};
+    sim::Actor& actor = game.AddActor(desc);
+    void* reference = actor.Reference();
+    void* player = game.Player().Reference();
+    std::uint64_t scratch = 0;
+    auto excluded = [&] { return reference::ExclusionTest::Of(reference)(reference, true); };
+    auto scanExcluded = [&] { return reference::ScanExclusionTest::Of(reference)(reference); };
+    auto eligible1 = [&] {
+        return At<EligibilityTest1Fn>(kEligibilityTest1Offset)(player, reference);
+    };
+    auto eligible2 = [&] {
+        return At<EligibilityTest2Fn>(kEligibilityTest2Offset)(player, reference, &scratch);
+    };
+    EXPECT_FALSE(excluded() || scanExcluded() || !eligible1() || !eligible2());
+
+    actor.SetExclusionTest(true);
+    actor.SetScanExclusionTest(true);
+    actor.SetEligibilityTest1(false);
+    actor.SetEligibilityTest2(false);
+    EXPECT_TRUE(excluded() && scanExcluded() && !eligible1() && !eligible2());
+
+    actor.SetTypeCode(0x2B);
+    actor.SetExclusionFlag(true);
+    EXPECT_EQ(reference::TypeCode::Read(reference), 0x2B);
+    EXPECT_EQ(actor::Flags::Read(reference), actor::kExclusionFlag);
+
+    actor.SetAimNodeHeight(55.0f);
+    EXPECT_EQ(scene_node::WorldPosition::Read(actor.AimNode()).z, 85.0f);
+    EXPECT_EQ(actor.AimPoint().z, 85.0f);
+
+    const sim::ActorDesc& now = actor.Desc();
+    EXPECT_TRUE(now.exclusionTest && now.scanExclusionTest && now.exclusionFlag);
+    EXPECT_FALSE(now.eligibilityTest1 || now.eligibilityTest2);
+    EXPECT_EQ(now.typeCode, 0x2B);
+    EXPECT_EQ(now.aimNodeHeight, 55.0f);
+}
+
 TEST_F(SimulatedGameTest, StubsReachTheGameFunctionsAndTruthValuesAreOneByte) {
     sim::ActorDesc desc;
     desc.name = "guard";
-    desc.eligible1 = false;
-    desc.eligible2 = true;
+    desc.eligibilityTest1 = false;
+    desc.eligibilityTest2 = true;
     sim::Actor& guard = game.AddActor(desc);
     void* player = game.Player().Reference();
 

@@ -13,8 +13,8 @@
 #include "flight_state.h"
 #include "sim/companion.h"
 #include "sim/game.h"
-#include "sim/game_layout.h"
 #include "sim/host.h"
+#include "sim/image_symbols.h"
 #include "support/plugin_test.h"
 
 namespace {
@@ -69,12 +69,12 @@ TEST_F(ModuleFlight, LoadRedirectsBothProjectileSlotsToOneHookAndTheToggleSlot) 
     const std::vector<std::byte> after = game.SnapshotData();
 
     using namespace sim::layout::image;
-    void** slotA = game.TableSlot(kProjectileTableA, 134);
-    void** slotB = game.TableSlot(kProjectileTableB, 134);
-    void** toggleSlot = game.TableSlot(kToggleHandlerTable, 4);
+    void** slotA = game.TableSlot(kProjectileVtableA, 134);
+    void** slotB = game.TableSlot(kProjectileVtableB, 134);
+    void** toggleSlot = game.TableSlot(kToggleHandlerVtable, 4);
     EXPECT_EQ(*slotA, *slotB);
-    EXPECT_NE(*slotA, game.OriginalSlotValue(kProjectileTableA, 134));
-    EXPECT_NE(*toggleSlot, game.OriginalSlotValue(kToggleHandlerTable, 4));
+    EXPECT_NE(*slotA, game.OriginalSlotValue(kProjectileVtableA, 134));
+    EXPECT_NE(*toggleSlot, game.OriginalSlotValue(kToggleHandlerVtable, 4));
     EXPECT_NE(*toggleSlot, *slotA);
     for (void** slot : {slotA, slotB, toggleSlot}) {
         EXPECT_EQ(game.Protection(slot), 0x02u);
@@ -106,10 +106,10 @@ const NoSteeringCase kNoSteeringCases[] = {
     {"target of another type", [](Scene& s) { s.target.typeCode = 0x3D; }},
     {"target without a scene node", [](Scene& s) { s.target.hasSceneNode = false; }},
     {"excluded target", [](Scene& s) { s.target.exclusionTest = true; }},
-    {"null first link", [](Scene& s) { s.target.nullFirstLink = true; }},
-    {"null second link", [](Scene& s) { s.target.nullSecondLink = true; }},
+    {"null first link", [](Scene& s) { s.target.nullAimLink = true; }},
+    {"null second link", [](Scene& s) { s.target.nullAimLinkNext = true; }},
     {"no aim entry", [](Scene& s) { s.target.hasAimEntry = false; }},
-    {"null name pointer", [](Scene& s) { s.target.nullNamePointer = true; }},
+    {"null name pointer", [](Scene& s) { s.target.nullNameHolder = true; }},
     {"empty name", [](Scene& s) { s.target.aimNodeName = ""; }},
     {"no node of that name", [](Scene& s) { s.target.hasAimNode = false; }},
     {"projectile on the aim point",

@@ -42,14 +42,14 @@ protected:
         game_.AddActor(
             {.name = "flagged", .position = {0.0f, 130.0f, 0.0f}, .exclusionFlag = true});
         game_.AddActor(
-            {.name = "ineligible", .position = {0.0f, 140.0f, 0.0f}, .eligible1 = false});
+            {.name = "ineligible", .position = {0.0f, 140.0f, 0.0f}, .eligibilityTest1 = false});
         game_.AddActor(
-            {.name = "ineligible too", .position = {0.0f, 150.0f, 0.0f}, .eligible2 = false});
+            {.name = "ineligible too", .position = {0.0f, 150.0f, 0.0f}, .eligibilityTest2 = false});
         pick_ = &game_.AddActor({.name = "pick", .position = {400.0f, 1500.0f, 0.0f}});
         game_.AddSpell({.formId = kHomingSpell});
         game_.AddSpell({.formId = 0x100, .nullFirstLink = true});
         game_.AddSpell({.formId = 0x101, .nullSecondLink = true});
-        game_.AddSpell({.formId = 0x102, .deliveryByte = 2});
+        game_.AddSpell({.formId = 0x102, .requiredByte = 2});
         game_.AddSpell({.formId = 0x103, .requiredField = 0});
         game_.AddSpell({.formId = 0x104, .isSpell = false});
         projectile_ = &game_.SpawnProjectile(

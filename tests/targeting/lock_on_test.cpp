@@ -27,8 +27,8 @@ protected:
                      .exclusionTest = true,
                      .scanExclusionTest = true,
                      .exclusionFlag = true,
-                     .eligible1 = false,
-                     .eligible2 = false,
+                     .eligibilityTest1 = false,
+                     .eligibilityTest2 = false,
                      .inActorList = false});
         ListInOrder({near_});
     }

@@ -34,8 +34,8 @@ TEST_F(NearestTargetTest, FailedCheckEndsTheCandidatesTurn) {
         {"ExclusionTest", {.exclusionTest = true}, 2},
         {"ScanExclusionTest", {.scanExclusionTest = true}, 3},
         {"exclusion flag", {.exclusionFlag = true}, 3},
-        {"EligibilityTest1", {.eligible1 = false}, 4},
-        {"EligibilityTest2", {.eligible2 = false}, 5},
+        {"EligibilityTest1", {.eligibilityTest1 = false}, 4},
+        {"EligibilityTest2", {.eligibilityTest2 = false}, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
