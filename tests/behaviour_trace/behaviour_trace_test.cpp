@@ -28,7 +28,8 @@ std::uint64_t TraceWorld(std::uint64_t seed) {
     trace::PlayRandomWorld(seed, stream);
     if (const char* folder = std::getenv("VEERBOLT_TRACE_DUMP")) {
         std::filesystem::create_directories(folder);
-        std::ofstream(std::filesystem::path(folder) / ("world" + std::to_string(seed) + ".txt"))
+        std::ofstream(std::filesystem::path(folder) / ("world" + std::to_string(seed) + ".txt"),
+                      std::ios::binary)
             << stream.Contents();
     }
     return stream.Hash();
