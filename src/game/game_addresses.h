@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/game_entries.h"
+// Named beside this header, so that it is found also where this header is included by its path
+// from the repository root.
+#include "game_entries.h"
 
 namespace veerbolt::game {
 
