@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "memory/field.h"
+#include "memory/virtual_slot.h"
 
 namespace veerbolt::game {
 
@@ -19,30 +21,9 @@ struct RotationMatrix {
     float e[9];
 };
 
-// A field of type T at a byte offset inside a game object.
-template <class T, std::size_t Offset>
-struct Field {
-    static T Read(const void* object) {
-        T value;
-        std::memcpy(&value, static_cast<const std::byte*>(object) + Offset, sizeof value);
-        return value;
-    }
-    static void Write(void* object, const T& value) {
-        std::memcpy(static_cast<std::byte*>(object) + Offset, &value, sizeof value);
-    }
-    static void* Address(void* object) { return static_cast<std::byte*>(object) + Offset; }
-};
-
-// Virtual slot `Slot` (byte offset 8 * Slot in the object's table), called as a free function
-// with the object first: the same registers as the game's member call on x64.
-template <class Fn, std::size_t Slot>
-struct VirtualSlot {
-    static Fn Of(const void* object) {
-        auto table = Field<void* const*, 0x00>::Read(object);
-        return reinterpret_cast<Fn>(table[Slot]);
-    }
-    static constexpr std::size_t kByteOffset = Slot * sizeof(void*);
-};
+// The layouts below are written in these; tests and doubles name them through this namespace too.
+using memory::Field;
+using memory::VirtualSlot;
 
 inline constexpr std::uint8_t kActorTypeCode = 0x3E;
 

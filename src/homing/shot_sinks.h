@@ -29,6 +29,11 @@ public:
     // Slot 1. The source and further arguments are the game's and are not read.
     virtual std::uint32_t HandleEvent(const Event* event, void* source) = 0;
 
+    // Sinks are static objects and their memory is never released: MSVC's scalar deleting
+    // destructor in slot 0, called with its delete flag, ends here instead of in the global
+    // operator delete.
+    static void operator delete(void* /*sink*/) noexcept {}
+
 #if !defined(_MSC_VER)
 protected:
     // User-provided, so that the static sinks register their exit-time action like MSVC's do.

@@ -9,13 +9,7 @@
 #include "homing/find_aim_node.h"
 #include "homing/orientation.h"
 #include "homing/shared_state.h"
-
-// Keeps the steering out of the hook's switched-off path, which then needs no stack frame.
-#if defined(_MSC_VER)
-#define VEERBOLT_NOINLINE __declspec(noinline)
-#else
-#define VEERBOLT_NOINLINE __attribute__((noinline))
-#endif
+#include "platform/compiler.h"
 
 namespace veerbolt {
 
@@ -88,6 +82,7 @@ void SteerProjectile(void* projectile) {
     projectile::Velocity::Write(projectile, {x * speed, y * speed, z * speed});
 }
 
+// Kept out of line: the hook's switched-off path then needs no stack frame.
 VEERBOLT_NOINLINE std::uint64_t SteerThenUpdate(void* projectile, std::uint64_t value) {
     SteerProjectile(projectile);
     return GameProjectileUpdate(projectile, value);

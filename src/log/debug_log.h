@@ -6,7 +6,7 @@ namespace veerbolt {
 // Opens the log file (or its numbered alternatives); on failure lines reach standard output only.
 void OpenDebugLog();
 
-// Formats one line (printf-style: %s %d %u %X %08X %p %16I64X %I64d, see format_line.h), writes it
+// Formats one line (printf-style: %s %d %08X %p %16I64X %I64d, see format_line.h), writes it
 // to the log followed by a newline, flushing after each, and prints it to standard output.
 // The format is not checked by the compiler: I64 is no length modifier that every compiler knows.
 void LogMessage(const char* format, ...);

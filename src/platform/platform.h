@@ -26,7 +26,8 @@ inline constexpr char kPathSeparator = '\\';
 inline constexpr char kPathSeparator = '/';
 #endif
 
-// Base address of the process's main module (the game executable).
+// Base address of the process's main module (the game executable). On POSIX the simulated game's
+// image; a process without one is ended with a message on standard error.
 std::uintptr_t MainModuleBase();
 
 // Base address of an already loaded module whose file name is `name` (ASCII), or 0. Loads nothing.

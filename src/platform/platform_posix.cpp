@@ -85,20 +85,19 @@ bool QueryProtection(std::uintptr_t address, std::uint32_t* protection) {
 } // namespace
 
 std::uintptr_t MainModuleBase() {
-    // A simulated game process hands out its own game image.
+    // On POSIX the game is always the simulated one, which hands out its image through this
+    // function. Without it no address the plug-in forms would lead into a game, and taking the
+    // program's own image instead would have the hooks patch whatever lies there: stop at once.
     using SimulatedMainModuleFn = void* (*)();
-    if (auto simulated =
-            reinterpret_cast<SimulatedMainModuleFn>(dlsym(RTLD_DEFAULT, "SimulatedMainModule"))) {
-        return reinterpret_cast<std::uintptr_t>(simulated());
+    auto simulated =
+        reinterpret_cast<SimulatedMainModuleFn>(dlsym(RTLD_DEFAULT, "SimulatedMainModule"));
+    if (simulated == nullptr) {
+        std::fputs("Veerbolt: this process defines no SimulatedMainModule, so there is no game "
+                   "image to bind to; the plug-in can't run without one\n",
+                   stderr);
+        std::abort();
     }
-    std::uintptr_t base = 0;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) {
-            *static_cast<std::uintptr_t*>(out) = LowestSegment(info);
-            return 1; // the main program comes first
-        },
-        &base);
-    return base;
+    return reinterpret_cast<std::uintptr_t>(simulated());
 }
 
 std::uintptr_t LoadedModuleBase(const char* name) {

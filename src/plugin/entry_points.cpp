@@ -5,14 +5,9 @@
 #include "homing/steering_hook.h"
 #include "homing/toggle_hook.h"
 #include "log/debug_log.h"
+#include "platform/compiler.h"
 #include "plugin/host_listener.h"
 #include "plugin/host_records.h"
-
-#if defined(_WIN32)
-#define VEERBOLT_EXPORT __declspec(dllexport)
-#else
-#define VEERBOLT_EXPORT __attribute__((visibility("default")))
-#endif
 
 using namespace veerbolt;
 

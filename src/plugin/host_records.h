@@ -1,13 +1,14 @@
 #pragma once
-// The SKSE64 host's records, as far as the plug-in reads or fills them (64-bit layout).
+// The SKSE64 host's records, as far as the plug-in reads or fills them (64-bit layout). They are
+// the host's, not the game's: only the memory access is shared with the game layouts.
 
 #include <cstdint>
 
-#include "game/layouts.h"
+#include "memory/field.h"
 
 namespace veerbolt::host {
 
-using game::Field;
+using memory::Field;
 
 inline constexpr std::uint32_t kRuntime1_5_39 = 0x01050270;
 inline constexpr std::uint32_t kMessagingInterfaceId = 5;

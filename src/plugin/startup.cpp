@@ -1,7 +1,8 @@
 // Everything the library does before the host calls it, in one translation unit so that the order
 // is the order of definition below: ImageBase first, then the log's exit-time action, then the
-// game addresses, then the sink objects (whose exit-time actions therefore run before the log
-// closes). No other translation unit of the plug-in has a dynamic initialiser.
+// game's start-up entries (generated from game_entries.h), then the sink objects (whose exit-time
+// actions therefore run before the log closes). No other translation unit of the plug-in has a
+// dynamic initialiser.
 
 #include <cstdlib>
 
@@ -18,23 +19,13 @@ namespace {
 [[maybe_unused]] const int kCloseDebugLogRegistered = std::atexit(CloseDebugLog);
 } // namespace
 
-void** ProjectileVtableA = AtImageOffset<void**>(kProjectileVtableAOffset);
-void** ProjectileVtableB = AtImageOffset<void**>(kProjectileVtableBOffset);
-ProjectileUpdateFn GameProjectileUpdate =
-    AtImageOffset<ProjectileUpdateFn>(kGameProjectileUpdateOffset);
-void** ToggleHandlerVtable = AtImageOffset<void**>(kToggleHandlerVtableOffset);
-ToggleHandlerFn GameToggleHandler = AtImageOffset<ToggleHandlerFn>(kGameToggleHandlerOffset);
-ShowNotificationFn ShowNotification = AtImageOffset<ShowNotificationFn>(kShowNotificationOffset);
-void* const* ActorListSingleton = AtImageOffset<void* const*>(kActorListSingletonOffset);
-const std::uint32_t* SkippedHandle = AtImageOffset<const std::uint32_t*>(kSkippedHandleOffset);
-LookupRefByHandleFn LookupRefByHandle =
-    AtImageOffset<LookupRefByHandleFn>(kLookupRefByHandleOffset);
-EligibilityTest2Fn EligibilityTest2 = AtImageOffset<EligibilityTest2Fn>(kEligibilityTest2Offset);
-void* const* PlayerPointer = AtImageOffset<void* const*>(kPlayerPointerOffset);
-LookupFormByIdFn LookupFormById = AtImageOffset<LookupFormByIdFn>(kLookupFormByIdOffset);
-RuntimeDynamicCastFn RuntimeDynamicCast =
-    AtImageOffset<RuntimeDynamicCastFn>(kRuntimeDynamicCastOffset);
-GetEventSourcesFn GetEventSources = AtImageOffset<GetEventSourcesFn>(kGetEventSourcesOffset);
+// The start-up entries, in table order; each depends on ImageBase alone.
+#define VEERBOLT_START_UP_DEFINITION(Name, offset, TypeName, ...)                                  \
+    TypeName Name = AtImageOffset<TypeName>(k##Name##Offset);
+#define VEERBOLT_NO_DEFINITION(Name, offset, TypeName, ...)
+VEERBOLT_GAME_ENTRIES(VEERBOLT_START_UP_DEFINITION, VEERBOLT_NO_DEFINITION)
+#undef VEERBOLT_START_UP_DEFINITION
+#undef VEERBOLT_NO_DEFINITION
 
 } // namespace veerbolt::game
 

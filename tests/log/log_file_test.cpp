@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "log/debug_log.h"
 #include "support/held_file.h"
 #include "support/plugin_test.h"
 
@@ -101,6 +102,23 @@ TEST_F(LogFileTest, NamesHeldByAnotherProgramArePassedOver) {
             }
         }
     }
+}
+
+// The module's open log is held like any other program's: a second opener in the same process
+// (this program's own copy of the log) passes over it to the first numbered name.
+TEST_F(LogFileTest, TheModulesOpenLogSendsASecondOpenerToTheFirstNumberedName) {
+    sim::Host& host = StartHost();
+    CaptureStdout();
+    ASSERT_TRUE(host.Query().accepted);
+    veerbolt::OpenDebugLog();
+    veerbolt::LogMessage("second opener");
+    host.Load();
+    veerbolt::CloseDebugLog();
+    EXPECT_EQ(GetCapturedStdout(), test::OutputLines({"second opener", "Load"}));
+
+    EXPECT_EQ(logs_.Read(), test::LogLines({"Load"}));
+    EXPECT_EQ(logs_.Read("0"), test::LogLines({"second opener"}));
+    EXPECT_FALSE(fs::exists(logs_.File("1")));
 }
 
 TEST_F(LogFileTest, FolderThatCannotBeMadeLeavesNoFile) {
