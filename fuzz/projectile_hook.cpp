@@ -190,8 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     session.SetTarget(target != nullptr ? target->Reference() : nullptr);
     const bool homingOff = in.ConsumeIntegralInRange(0, 7) == 0;
     if (homingOff) {
-        game.SendControl(1.0f, 0.0f);
-        game.SendControl(1.0f, 2.5f);
+        session.Rig().SwitchHomingOff();
     }
 
     sim::Projectile& projectile =
