@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -17,6 +16,7 @@
 #include "homing/shared_state.h"
 #include "homing/steering_hook.h"
 #include "sim/steering_scene.h"
+#include "support/bits.h"
 
 namespace {
 
@@ -27,20 +27,10 @@ using homing_test::GameDoubles;
 // The upper half set too: the value must travel whole.
 constexpr std::uint64_t kValue = 0x8000000F00000123ull;
 
-std::uint32_t Bits(float value) {
-    return std::bit_cast<std::uint32_t>(value);
-}
-
-std::array<std::uint32_t, 3> Bits(Vector3 v) {
-    return {Bits(v.x), Bits(v.y), Bits(v.z)};
-}
+using test::Bits;
 
 std::array<std::uint32_t, 9> Bits(const RotationMatrix& m) {
-    std::array<std::uint32_t, 9> bits{};
-    for (int i = 0; i < 9; ++i) {
-        bits[i] = Bits(m.e[i]);
-    }
-    return bits;
+    return Bits(m.e);
 }
 
 // Marks the node's matrix, so that a kept matrix can be told from a written one.
