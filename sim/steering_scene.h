@@ -44,6 +44,18 @@ struct SteeringScene {
     bool homingOff = false;
 };
 
+// A scene whose steered velocity shows the precision of the speed and the distance: computed in
+// single precision, the velocity becomes (72.7625122, 121.270859, 0); the speed in double
+// precision gives 121.270851 for y, the distance in double precision 72.7625046 and 121.270851,
+// both 72.7625046 and 121.270844.
+inline SteeringScene LastBitScene() {
+    SteeringScene scene;
+    scene.velocity = {100.0f, 100.0f, 1.0f};
+    scene.aimPoint = {3.0f, 5.0f, 0.0f};
+    return scene;
+}
+inline constexpr Vec3 kLastBitSteeredVelocity{0x1.230cdp+6f, 0x1.e5155cp+6f, 0.0f};
+
 enum class GateFailure : std::uint8_t {
     HomingOff,
     NullProjectile,

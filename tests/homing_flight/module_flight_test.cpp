@@ -143,6 +143,15 @@ TEST_F(ModuleFlight, WorkedExampleThroughBothTablesInTheGatesOrder) {
     }
 }
 
+// Speed and distance in single precision, to the last bit, in the module as built.
+TEST_F(ModuleFlight, SpeedAndDistanceAreSinglePrecision) {
+    const sim::PlacedScene placed = StartWithScene(sim::LastBitScene(), ProjectileClass::Arrow);
+
+    game.UpdateProjectile(*placed.projectile, kValue);
+
+    EXPECT_EQ(Bits(placed.projectile->Velocity()), Bits(sim::kLastBitSteeredVelocity));
+}
+
 // A bow shot and a spell cast past a standing actor: the sinks pick it, and both projectile
 // classes turn toward it and hit it.
 TEST_F(ModuleFlight, ShotsAndCastsPastAStandingActorHomeInAndHit) {

@@ -161,6 +161,17 @@ TEST(SteeringHook, WorkedExampleSnapsToTheAimPointAtUnchangedSpeed) {
     EXPECT_EQ(world.target.exclusionArguments, std::vector<bool>{true});
 }
 
+// Speed and distance in single precision, to the last bit of the velocity written.
+TEST(SteeringHook, SpeedAndDistanceAreSinglePrecision) {
+    GameDoubles game;
+    World world(sim::LastBitScene());
+
+    world.Update();
+
+    EXPECT_EQ(Bits(world.projectile.Get<projectile::Velocity>()),
+              Bits(sim::kLastBitSteeredVelocity));
+}
+
 TEST(SteeringHook, ProjectileAtRestTurnsAndStaysAtRest) {
     GameDoubles game;
     World world;
