@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "bench/plugin_world.h"
 #include "sim/game_layout.h"
+#include "sim/steering_scene.h"
 
 namespace bench {
 namespace {
@@ -27,22 +29,29 @@ void CallSlotLoop(benchmark::State& state, sim::Game& game, void* object) {
 
 void UnpatchedSlot(benchmark::State& state) {
     PluginWorld world(false);
-    void* object = BuildScene(world, SteerableScene());
+    void* object = BuildScene(world, sim::SteeringScene{});
     CallSlotLoop(state, world.Game(), object);
 }
 
-void Hook(benchmark::State& state, void (*spoil)(SteeringScene&)) {
+void Gate(benchmark::State& state, sim::GateFailure failure) {
     PluginWorld world;
-    SteeringScene scene = SteerableScene();
-    spoil(scene);
-    void* object = BuildScene(world, scene);
-    CallSlotLoop(state, world.Game(), object);
+    sim::Game& game = world.Game();
+    void* object = BuildScene(world, sim::WithGateFailure(failure));
+    const sim::Projectile& projectile = *game.Projectiles().front();
+    const sim::Vec3 before = projectile.Velocity();
+    game.CallProjectileSlot(ProjectileClass::Arrow, object, kUpdateValue);
+    const sim::Vec3 after = projectile.Velocity();
+    if (std::memcmp(&before, &after, sizeof before) != 0) {
+        state.SkipWithError("the scene steers: its gate does not fail");
+        return;
+    }
+    CallSlotLoop(state, game, object);
 }
 
 void Steered(benchmark::State& state) {
     PluginWorld world;
     sim::Game& game = world.Game();
-    void* object = BuildScene(world, SteerableScene());
+    void* object = BuildScene(world, sim::SteeringScene{});
     const sim::Vec3 before = game.Projectiles().front()->Velocity();
     game.CallProjectileSlot(ProjectileClass::Arrow, object, kUpdateValue);
     if (game.Projectiles().front()->Velocity().x == before.x) {
@@ -64,7 +73,7 @@ void SteeredGameCalls(benchmark::State& state) {
     using ExclusionFn = std::uint8_t (*)(void*, bool);
     using FindNodeFn = void* (*)(void*, const char* const*);
     PluginWorld world(false);
-    void* projectile = BuildScene(world, SteerableScene());
+    void* projectile = BuildScene(world, sim::SteeringScene{});
     void* target = world.Game().Actors().back()->Reference();
     void* entry =
         layout::Get<void*>(layout::Get<void*>(layout::Get<void*>(target, layout::actor::kAimLink),
@@ -92,14 +101,13 @@ void SteeredGameCalls(benchmark::State& state) {
 // sqrt and its two quotients, and the speed put back. The inputs are reloaded every time, as the
 // hook reads them from the projectile.
 void UnavoidableMath(benchmark::State& state) {
-    const SteeringScene scene = SteerableScene();
+    const sim::SteeringScene scene;
     struct {
         sim::Vec3 velocity;
         sim::Vec3 offset;
-    } in{scene.projectile.velocity,
-         {scene.target.position.x - scene.projectile.position.x,
-          scene.target.position.y - scene.projectile.position.y,
-          scene.target.position.z + scene.target.aimNodeHeight - scene.projectile.position.z}};
+    } in{scene.velocity,
+         {scene.aimPoint.x - scene.position.x, scene.aimPoint.y - scene.position.y,
+          scene.aimPoint.z - scene.position.z}};
     float out[12];
     for (auto _ : state) {
         benchmark::DoNotOptimize(in);
@@ -127,30 +135,14 @@ void UnavoidableMath(benchmark::State& state) {
     }
 }
 
-struct GateCase {
-    const char* name;
-    void (*spoil)(SteeringScene&);
-};
-
-// Every gate in the hook's order, each failing alone.
-const GateCase kGates[] = {
-    {"homing off", [](SteeringScene& s) { s.homingOff = true; }},
-    {"null projectile", [](SteeringScene& s) { s.nullProjectile = true; }},
-    {"projectile without scene node", [](SteeringScene& s) { s.projectile.hasSceneNode = false; }},
-    {"other projectile kind", [](SteeringScene& s) { s.projectile.kind = 0x100008; }},
-    {"no target", [](SteeringScene& s) { s.targetSet = false; }},
-    {"target of another type", [](SteeringScene& s) { s.target.typeCode = 0x3D; }},
-    {"target without scene node", [](SteeringScene& s) { s.target.hasSceneNode = false; }},
-    {"excluded target", [](SteeringScene& s) { s.target.exclusionTest = true; }},
-    {"no aim entry", [](SteeringScene& s) { s.target.hasAimEntry = false; }},
-    {"no node of the aim name", [](SteeringScene& s) { s.target.hasAimNode = false; }},
-};
-
 [[maybe_unused]] const bool kRegistered = [] {
     benchmark::RegisterBenchmark("hook/unpatched slot", UnpatchedSlot);
-    for (const GateCase& gate : kGates) {
-        benchmark::RegisterBenchmark((std::string("hook/gate/") + gate.name).c_str(), Hook,
-                                     gate.spoil);
+    // Every gate failure the simulated game can play, each alone, in the hook's order.
+    for (const sim::GateFailureCase& gate : sim::kGateFailures) {
+        if (gate.inSimulatedGame) {
+            benchmark::RegisterBenchmark((std::string("hook/gate/") + gate.name).c_str(), Gate,
+                                         gate.failure);
+        }
     }
     benchmark::RegisterBenchmark("hook/steered", Steered);
     benchmark::RegisterBenchmark("hook/steered game calls", SteeredGameCalls);

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     bench::PluginWorld world;
-    bench::SteeringScene scene = bench::SteerableScene();
+    sim::SteeringScene scene;
     scene.homingOff = mode == Mode::Off;
     void* projectile = bench::BuildScene(world, scene);
     if (mode == Mode::Scan) {

@@ -34,19 +34,15 @@ private:
 
 } // namespace
 
-PluginWorld::PluginWorld(bool withPlugin) : game_(sim::Game::Instance()), companion_(false) {
+PluginWorld::PluginWorld(bool withPlugin) : game_(sim::Game::Instance()) {
     game_.Reset();
     if (withPlugin) {
         // Without a documents folder the plug-in runs on without a log file.
         unsetenv("HOME");
         QuietOutput quiet;
-        companion_.Load();
-        sim::Host& host = host_.emplace(sim::PluginModulePath());
-        if (!host.Query().accepted || !host.Load()) {
-            std::fprintf(stderr, "the plug-in refused to load\n");
-            std::abort();
-        }
-        host.SendMessage(6);
+        sim::PluginRig& rig = rig_.emplace();
+        rig.LoadCompanion();
+        rig.Start(); // a refusal ends the run with the rig's text
     }
     game_.SetRecording(false);
     game_.SetPhysics(false);
@@ -55,40 +51,28 @@ PluginWorld::PluginWorld(bool withPlugin) : game_(sim::Game::Instance()), compan
 PluginWorld::~PluginWorld() {
     {
         QuietOutput quiet;
-        host_.reset();
+        rig_.reset();
     }
     game_.Reset(); // the tables would still lead into the unloaded module
 }
 
 void PluginWorld::Target(const sim::Actor* actor) {
-    companion_.SetTarget(actor != nullptr ? actor->Reference() : nullptr);
-    game_.DispatchBowShotEvent(nullptr);
-}
-
-void PluginWorld::SwitchHomingOff() {
-    game_.SendControl(1.0f, 0.0f);
-    game_.SendControl(1.0f, 2.5f);
-}
-
-SteeringScene SteerableScene() {
-    SteeringScene scene;
-    scene.target.name = "target";
-    scene.target.position = {300.0f, 2000.0f, 0.0f};
-    scene.target.inActorList = false; // named by the companion
-    scene.projectile.position = {0.0f, 0.0f, 100.0f};
-    scene.projectile.velocity = {0.0f, 3000.0f, 0.0f};
-    return scene;
-}
-
-void* BuildScene(PluginWorld& world, const SteeringScene& scene) {
-    sim::Game& game = world.Game();
-    const sim::Actor& target = game.AddActor(scene.target);
-    world.Target(scene.targetSet ? &target : nullptr);
-    if (scene.homingOff) {
-        world.SwitchHomingOff();
+    if (rig_) {
+        rig_->AimAt(actor != nullptr ? actor->Reference() : nullptr);
+    } else {
+        game_.DispatchBowShotEvent(nullptr); // no sink attached: the same game work
     }
-    sim::Projectile& projectile = game.SpawnProjectile(scene.projectile);
-    return scene.nullProjectile ? nullptr : projectile.Object();
+}
+
+void* BuildScene(PluginWorld& world, const sim::SteeringScene& scene) {
+    sim::Game& game = world.Game();
+    // The rig reads the toggle's notification, which the game keeps only while recording.
+    game.SetRecording(true);
+    const sim::PlacedScene placed = sim::PlaceSteeringScene(world.Rig(), scene);
+    game.ClearCalls();
+    game.ClearNotifications();
+    game.SetRecording(false);
+    return placed.object;
 }
 
 void AddScanCandidates(sim::Game& game, std::size_t count) {

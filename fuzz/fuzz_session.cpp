@@ -52,18 +52,17 @@ bool IsFinite(sim::Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-Session::Session() : game(sim::Game::Instance()), companion(false) {
+Session::Session() : game(sim::Game::Instance()) {
     game.Reset();
 }
 
 void Session::Start() {
     // Without a documents folder the plug-in runs on without a log file.
     unsetenv("HOME");
-    companion.Load();
     // Never unloaded, not even at exit: libFuzzer's last report still reads its counters.
-    host_ = new sim::Host(sim::PluginModulePath());
-    Require(host_->Query().accepted && host_->Load(), "the plug-in loads");
-    host_->SendMessage(6);
+    rig_ = new sim::PluginRig;
+    rig_->LoadCompanion();
+    rig_->Start(); // a refusal ends the run with the rig's text
     probe = &game.SpawnProjectile({.position = {0.0f, 0.0f, 0.0f}, .velocity = {0.0f, 1.0f, 0.0f}});
     game.SetPhysics(false);
     game.SetRecording(true);
@@ -76,18 +75,15 @@ bool Session::HomingOff() {
 }
 
 void Session::SetTarget(void* target) {
-    companion.SetTarget(target);
-    game.SetActorListHandles({});
-    game.DispatchBowShotEvent(nullptr);
+    game.SetActorListHandles({}); // with no companion target, the scan finds no one
+    rig_->AimAt(target);
 }
 
 void Session::ResetPluginState() {
-    // Whether armed or not, a press-begin and a long press flip homing and leave it unarmed.
-    game.SendControl(1.0f, 0.0f);
-    game.SendControl(1.0f, 2.5f);
-    if (HomingOff()) {
-        game.SendControl(1.0f, 0.0f);
-        game.SendControl(1.0f, 2.5f);
+    // Whether armed or not, a long press flips homing and leaves the toggle unarmed; its
+    // notification says which way.
+    if (rig_->LongPress() == sim::kHomingDisabledNotice) {
+        rig_->SwitchHomingOn();
     }
     Require(!HomingOff(), "homing is back on");
     SetTarget(nullptr);

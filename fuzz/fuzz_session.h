@@ -8,9 +8,8 @@
 
 #include <cstdint>
 
-#include "sim/companion.h"
 #include "sim/game.h"
-#include "sim/host.h"
+#include "sim/plugin_rig.h"
 
 namespace fuzz {
 
@@ -23,9 +22,9 @@ float AwkwardFloat(FuzzedDataProvider& in);
 sim::Vec3 AwkwardVector(FuzzedDataProvider& in);
 bool IsFinite(sim::Vec3 v);
 
-// The world a target builds once, with the plug-in loaded into it by Start: query, load and the
-// set-up message, after the companion lock-on module. The game records its calls and runs no
-// physics. Made with new and never destroyed, like the module.
+// The world a target builds once, with the plug-in started in it by Start through the rig (query,
+// load and the data-loaded message, the companion lock-on module loaded first). The game records
+// its calls and runs no physics. Made with new and never destroyed, like the module.
 class Session {
 public:
     Session();
@@ -33,9 +32,9 @@ public:
     Session& operator=(const Session&) = delete;
 
     sim::Game& game;
-    sim::Companion companion;
 
     void Start();
+    sim::PluginRig& Rig() { return *rig_; }
 
     // Homing on, the toggle not armed, no target, the game's records empty: as at game start.
     void ResetPluginState();
@@ -48,7 +47,7 @@ public:
     sim::Projectile* probe = nullptr;
 
 private:
-    sim::Host* host_ = nullptr;
+    sim::PluginRig* rig_ = nullptr;
 };
 
 } // namespace fuzz

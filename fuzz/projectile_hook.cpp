@@ -10,13 +10,13 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "fuzz/fuzz_session.h"
 #include "sim/game_layout.h"
+#include "tests/support/bits.h"
 
 namespace {
 
@@ -64,20 +64,15 @@ struct Snapshot {
 
     static Snapshot Of(const sim::Projectile& p) {
         Snapshot s{};
-        const sim::Vec3 v = p.Velocity();
-        const sim::Vec3 at = p.Position();
-        s.velocity = {Bits(v.x), Bits(v.y), Bits(v.z)};
-        s.position = {Bits(at.x), Bits(at.y), Bits(at.z)};
+        using test::Bits;
+        s.velocity = Bits(p.Velocity());
+        s.position = Bits(p.Position());
         s.elevation = Bits(p.Elevation());
         s.heading = Bits(p.Heading());
-        const auto m = p.Matrix();
-        for (std::size_t i = 0; i < 9; ++i) {
-            s.matrix[i] = Bits(m[i]);
-        }
+        s.matrix = Bits(p.Matrix());
         s.kind = p.Kind();
         return s;
     }
-    static std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 };
 
 bool AllFinite(const sim::Projectile& p) {
@@ -190,8 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     session.SetTarget(target != nullptr ? target->Reference() : nullptr);
     const bool homingOff = in.ConsumeIntegralInRange(0, 7) == 0;
     if (homingOff) {
-        game.SendControl(1.0f, 0.0f);
-        game.SendControl(1.0f, 2.5f);
+        session.Rig().SwitchHomingOff();
     }
 
     sim::Projectile& projectile =

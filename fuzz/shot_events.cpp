@@ -284,7 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 4:
             m.companionTarget = AnyActorOrNone(in);
-            session.companion.SetTarget(ReferenceOf(m.companionTarget));
+            session.Rig().SetCompanionTarget(ReferenceOf(m.companionTarget));
             break;
         case 5:
             Configure(

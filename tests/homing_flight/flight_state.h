@@ -2,19 +2,17 @@
 // Everything the steering hook may write into a simulated projectile and its node, bit for bit.
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "sim/game.h"
+#include "support/bits.h"
 
 namespace homing_test {
 
-inline std::uint32_t Bits(float value) {
-    return std::bit_cast<std::uint32_t>(value);
-}
+using test::Bits;
 
 inline std::uint64_t Address(const void* pointer) {
     return reinterpret_cast<std::uintptr_t>(pointer);
@@ -28,14 +26,10 @@ struct Flight {
 
     static Flight Of(const sim::Projectile& p) {
         Flight f{};
-        const sim::Vec3 v = p.Velocity();
-        f.velocity = {Bits(v.x), Bits(v.y), Bits(v.z)};
+        f.velocity = Bits(p.Velocity());
         f.elevation = Bits(p.Elevation());
         f.heading = Bits(p.Heading());
-        const auto m = p.Matrix();
-        for (int i = 0; i < 9; ++i) {
-            f.matrix[i] = Bits(m[i]);
-        }
+        f.matrix = Bits(p.Matrix());
         return f;
     }
     bool operator==(const Flight&) const = default;

@@ -1,4 +1,4 @@
-// The plug-in module as the game loads it: the host double loads it and sends the set-up message,
+// The plug-in module as the game loads it: the rig loads it and sends the data-loaded message,
 // and the simulated game reaches its hooks and sinks only through raw slot calls. The simulation
 // declares its own offsets, so a layout that differs between it and the plug-in fails here. A
 // shot sets the target the way the game sets it: the companion's target, taken by the bow-shot
@@ -15,6 +15,8 @@
 #include "sim/game.h"
 #include "sim/host.h"
 #include "sim/image_symbols.h"
+#include "sim/plugin_rig.h"
+#include "sim/steering_scene.h"
 #include "support/plugin_test.h"
 
 namespace {
@@ -38,24 +40,18 @@ protected:
         StopHost();
         game.Reset(); // the tables would still lead into the unloaded module
     }
-    void SwitchHomingOff() {
-        game.SendControl(1.0f, 0.0f);
-        game.SendControl(1.0f, 2.5f);
-    }
-
-    // Named by the companion only; its aim node stands 100 above its position, at (10, 0, 0).
-    static sim::ActorDesc TargetAtTen() {
-        sim::ActorDesc desc;
-        desc.name = "target";
-        desc.position = {10.0f, 0.0f, -100.0f};
-        desc.inActorList = false;
-        return desc;
-    }
-    static sim::ProjectileDesc ClimbingProjectile(ProjectileClass projectileClass) {
-        sim::ProjectileDesc desc;
-        desc.projectileClass = projectileClass;
-        desc.velocity = {0.0f, 3.0f, 4.0f};
-        return desc;
+    // A fresh game with the plug-in started and the companion loaded, and the steering scene
+    // placed in it; the game runs no physics and has recorded nothing yet.
+    sim::PlacedScene StartWithScene(const sim::SteeringScene& scene,
+                                    ProjectileClass projectileClass) {
+        game.Reset();
+        sim::PluginRig& rig = StartRig();
+        rig.LoadCompanion();
+        rig.Start();
+        const sim::PlacedScene placed = sim::PlaceSteeringScene(&rig, scene, projectileClass);
+        game.SetPhysics(false);
+        game.ClearCalls();
+        return placed;
     }
 
     sim::Game& game = sim::Game::Instance();
@@ -83,65 +79,21 @@ TEST_F(ModuleFlight, LoadRedirectsBothProjectileSlotsToOneHookAndTheToggleSlot) 
     EXPECT_EQ(homing_test::ChangedWords(before, after), 3);
 }
 
-// A world that would steer, with one thing spoilt.
-struct Scene {
-    sim::ActorDesc target;
-    sim::ProjectileDesc projectile;
-    bool targetSet = true;
-    bool nullProjectile = false;
-    bool homingDisabled = false;
-};
-
-struct NoSteeringCase {
-    const char* name;
-    void (*spoil)(Scene&);
-};
-
-const NoSteeringCase kNoSteeringCases[] = {
-    {"homing switched off", [](Scene& s) { s.homingDisabled = true; }},
-    {"null projectile", [](Scene& s) { s.nullProjectile = true; }},
-    {"projectile without a scene node", [](Scene& s) { s.projectile.hasSceneNode = false; }},
-    {"kind with another bit set too", [](Scene& s) { s.projectile.kind = 0x100000 | 0x8; }},
-    {"no target", [](Scene& s) { s.targetSet = false; }},
-    {"target of another type", [](Scene& s) { s.target.typeCode = 0x3D; }},
-    {"target without a scene node", [](Scene& s) { s.target.hasSceneNode = false; }},
-    {"excluded target", [](Scene& s) { s.target.exclusionTest = true; }},
-    {"null first link", [](Scene& s) { s.target.nullAimLink = true; }},
-    {"null second link", [](Scene& s) { s.target.nullAimLinkNext = true; }},
-    {"no aim entry", [](Scene& s) { s.target.hasAimEntry = false; }},
-    {"null name pointer", [](Scene& s) { s.target.nullNameHolder = true; }},
-    {"empty name", [](Scene& s) { s.target.aimNodeName = ""; }},
-    {"no node of that name", [](Scene& s) { s.target.hasAimNode = false; }},
-    {"projectile on the aim point",
-     [](Scene& s) {
-         s.projectile.position = {10.0f, 0.0f, 0.0f};
-     }},
-};
-
 TEST_F(ModuleFlight, EveryFailedGateHandsOverThroughEitherTableWithNothingWritten) {
-    for (const NoSteeringCase& c : kNoSteeringCases) {
+    for (const sim::GateFailureCase& c : sim::kGateFailures) {
+        if (!c.inSimulatedGame) {
+            continue;
+        }
         for (ProjectileClass projectileClass : {ProjectileClass::Arrow, ProjectileClass::Missile}) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << TableName(projectileClass));
-            game.Reset();
-            Scene scene{TargetAtTen(), ClimbingProjectile(projectileClass)};
-            c.spoil(scene);
-            sim::Actor& target = game.AddActor(scene.target);
-            sim::Companion companion;
-            companion.SetTarget(scene.targetSet ? target.Reference() : nullptr);
-            StartPlugin();
-            game.DispatchBowShotEvent(nullptr);
-            if (scene.homingDisabled) {
-                SwitchHomingOff();
-            }
-            sim::Projectile& projectile = game.SpawnProjectile(scene.projectile);
-            game.SetPhysics(false);
-            void* object = scene.nullProjectile ? nullptr : projectile.Object();
-            const Flight before = Flight::Of(projectile);
-            game.ClearCalls();
+            const sim::PlacedScene placed =
+                StartWithScene(sim::WithGateFailure(c.failure), projectileClass);
+            void* object = placed.object;
+            const Flight before = Flight::Of(*placed.projectile);
 
             const std::uint64_t result = game.CallProjectileSlot(projectileClass, object, kValue);
 
-            EXPECT_TRUE(Flight::Of(projectile) == before);
+            EXPECT_TRUE(Flight::Of(*placed.projectile) == before);
             const auto updates = game.CallsOf(GameFn::ProjectileUpdate);
             ASSERT_EQ(updates.size(), 1u);
             EXPECT_EQ(updates[0].args[0], Address(object));
@@ -156,15 +108,9 @@ TEST_F(ModuleFlight, EveryFailedGateHandsOverThroughEitherTableWithNothingWritte
 TEST_F(ModuleFlight, WorkedExampleThroughBothTablesInTheGatesOrder) {
     for (ProjectileClass projectileClass : {ProjectileClass::Arrow, ProjectileClass::Missile}) {
         SCOPED_TRACE(TableName(projectileClass));
-        game.Reset();
-        sim::Actor& target = game.AddActor(TargetAtTen());
-        sim::Companion companion;
-        companion.SetTarget(target.Reference());
-        StartPlugin();
-        game.DispatchBowShotEvent(nullptr);
-        sim::Projectile& projectile = game.SpawnProjectile(ClimbingProjectile(projectileClass));
-        game.SetPhysics(false);
-        game.ClearCalls();
+        const sim::PlacedScene placed = StartWithScene(sim::SteeringScene{}, projectileClass);
+        const sim::Actor& target = *placed.target;
+        sim::Projectile& projectile = *placed.projectile;
 
         const std::uint64_t result = game.UpdateProjectile(projectile, kValue);
 
@@ -195,6 +141,15 @@ TEST_F(ModuleFlight, WorkedExampleThroughBothTablesInTheGatesOrder) {
         EXPECT_EQ(calls[6].args[0], Address(projectile.Object()));
         EXPECT_EQ(calls[6].args[1], kValue);
     }
+}
+
+// Speed and distance in single precision, to the last bit, in the module as built.
+TEST_F(ModuleFlight, SpeedAndDistanceAreSinglePrecision) {
+    const sim::PlacedScene placed = StartWithScene(sim::LastBitScene(), ProjectileClass::Arrow);
+
+    game.UpdateProjectile(*placed.projectile, kValue);
+
+    EXPECT_EQ(Bits(placed.projectile->Velocity()), Bits(sim::kLastBitSteeredVelocity));
 }
 
 // A bow shot and a spell cast past a standing actor: the sinks pick it, and both projectile
@@ -232,16 +187,16 @@ TEST_F(ModuleFlight, ANewTargetReaimsAnArrowInFlight) {
     right.inActorList = false; // only the companion names it
     game.AddActor(left);
     const sim::Actor& second = game.AddActor(right);
-    sim::Companion companion;
-    StartPlugin();
+    sim::PluginRig& rig = StartRig();
+    rig.LoadCompanion();
+    rig.Start();
 
     sim::Projectile& arrow = game.ShootArrow({0.0f, 1.0f, 0.0f}, 3000.0f);
     game.Run(0.25);
     ASSERT_EQ(arrow.State(), sim::ProjectileState::Flying);
     EXPECT_LT(arrow.Position().x, -100.0f); // on its way to the scan's pick
 
-    companion.SetTarget(second.Reference());
-    game.DispatchBowShotEvent(nullptr);
+    rig.AimAt(second.Reference());
     game.Run(3.0);
 
     EXPECT_EQ(arrow.State(), sim::ProjectileState::Hit);

@@ -4,23 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 
 #include "homing/orientation.h"
+#include "support/bits.h"
 
 namespace {
 
+using test::Bits;
 using veerbolt::DirectionToAngles;
 using veerbolt::DirectionToRotationMatrix;
 using veerbolt::game::RotationMatrix;
-
-std::uint32_t Bits(float value) {
-    return std::bit_cast<std::uint32_t>(value);
-}
 
 // As the steering hook calls it: x negated, all three widened.
 RotationMatrix MatrixFor(float x, float y, float z) {

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +15,8 @@
 #include "game_doubles.h"
 #include "homing/shared_state.h"
 #include "homing/steering_hook.h"
+#include "sim/steering_scene.h"
+#include "support/bits.h"
 
 namespace {
 
@@ -26,55 +27,52 @@ using homing_test::GameDoubles;
 // The upper half set too: the value must travel whole.
 constexpr std::uint64_t kValue = 0x8000000F00000123ull;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
-std::uint32_t Bits(float value) {
-    return std::bit_cast<std::uint32_t>(value);
-}
-
-std::array<std::uint32_t, 3> Bits(Vector3 v) {
-    return {Bits(v.x), Bits(v.y), Bits(v.z)};
-}
+using test::Bits;
 
 std::array<std::uint32_t, 9> Bits(const RotationMatrix& m) {
-    std::array<std::uint32_t, 9> bits{};
-    for (int i = 0; i < 9; ++i) {
-        bits[i] = Bits(m.e[i]);
-    }
-    return bits;
+    return Bits(m.e);
 }
 
 // Marks the node's matrix, so that a kept matrix can be told from a written one.
 constexpr RotationMatrix kPreviousMatrix{{0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f}};
 
-// A projectile at the origin flying at (0, 3, 4), and a target whose aim node stands at
-// (10, 0, 0): every gate passes.
+Vector3 AsVector(sim::Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+
+// The steering scene in stand-in objects: by default every gate passes (a projectile at the
+// origin flying at (0, 3, 4), a target whose aim node stands at (10, 0, 0)).
 struct World {
     FakeObject projectile, projectileNode;
     FakeObject target, targetNode, firstLink, secondLink, aimEntry, aimNode;
-    void* projectileArgument = projectile.Address();
+    std::string aimName;
+    void* projectileArgument = nullptr;
 
-    World() {
-        projectile.sceneNode = projectileNode.Address();
-        projectile.Set<projectile::Kind>(projectile::kSteerableKind);
-        projectile.Set<projectile::Position>(Vector3{0.0f, 0.0f, 0.0f});
-        projectile.Set<projectile::Velocity>(Vector3{0.0f, 3.0f, 4.0f});
+    explicit World(const sim::SteeringScene& scene = {}) : aimName(scene.aimNodeName) {
+        projectileArgument = scene.nullProjectile ? nullptr : projectile.Address();
+        projectile.sceneNode = scene.projectileHasSceneNode ? projectileNode.Address() : nullptr;
+        projectile.sceneNodeAnswers = scene.projectileNodeGoneBySecondAsk ? 1 : 1 << 30;
+        projectile.Set<projectile::Kind>(scene.kind);
+        projectile.Set<projectile::Position>(AsVector(scene.position));
+        projectile.Set<projectile::Velocity>(AsVector(scene.velocity));
         projectile.Set<projectile::Elevation>(0.25f);
         projectile.Set<Field<float, 0x4C>>(0.75f); // between the two angles: never touched
         projectile.Set<projectile::Heading>(0.5f);
         projectileNode.Set<scene_node::Rotation>(kPreviousMatrix);
 
-        target.Set<reference::TypeCode>(kActorTypeCode);
-        target.sceneNode = targetNode.Address();
-        target.Set<actor::AimLink>(firstLink.Address());
-        firstLink.Set<aim_link::Next>(secondLink.Address());
-        secondLink.Set<aim_link::Entry>(aimEntry.Address());
-        SetAimName("NPC Spine2 [Spn2]");
-        targetNode.namedNode = aimNode.Address();
-        SetAimPoint({10.0f, 0.0f, 0.0f});
+        target.Set<reference::TypeCode>(scene.typeCode);
+        target.sceneNode = scene.targetHasSceneNode ? targetNode.Address() : nullptr;
+        target.sceneNodeAnswers = scene.targetNodeGoneByNameSearch ? 1 : 1 << 30;
+        target.excluded = scene.excluded ? 1 : 0;
+        target.Set<actor::AimLink>(scene.nullAimLink ? nullptr : firstLink.Address());
+        firstLink.Set<aim_link::Next>(scene.nullAimLinkNext ? nullptr : secondLink.Address());
+        secondLink.Set<aim_link::Entry>(scene.hasAimEntry ? aimEntry.Address() : nullptr);
+        SetAimName(scene.nullNameHolder ? nullptr : aimName.c_str());
+        targetNode.namedNode = scene.hasAimNode ? aimNode.Address() : nullptr;
+        SetAimPoint(AsVector(scene.aimPoint));
 
-        veerbolt::CurrentTarget.store(target.Address());
+        veerbolt::CurrentTarget.store(scene.targetSet ? target.Address() : nullptr);
+        veerbolt::HomingDisabled.store(scene.homingOff);
     }
 
     void SetAimName(const char* name) { aimEntry.Set<aim_entry::NameHolder>(name); }
@@ -92,76 +90,11 @@ struct World {
     }
 };
 
-// Each case spoils one thing in a world that would otherwise steer.
-struct NoSteeringCase {
-    const char* name;
-    void (*spoil)(World&);
-};
-
-const NoSteeringCase kNoSteeringCases[] = {
-    {"homing switched off", [](World&) { veerbolt::HomingDisabled.store(true); }},
-    {"null projectile", [](World& w) { w.projectileArgument = nullptr; }},
-    {"projectile without a scene node", [](World& w) { w.projectile.sceneNode = nullptr; }},
-    {"kind with another bit set too",
-     [](World& w) { w.projectile.Set<projectile::Kind>(projectile::kSteerableKind | 1u); }},
-    {"kind of another class", [](World& w) { w.projectile.Set<projectile::Kind>(0x200000u); }},
-    {"no target", [](World&) { veerbolt::CurrentTarget.store(nullptr); }},
-    {"target of another type",
-     [](World& w) { w.target.Set<reference::TypeCode>(std::uint8_t{0x3D}); }},
-    {"target without a scene node", [](World& w) { w.target.sceneNode = nullptr; }},
-    {"excluded target", [](World& w) { w.target.excluded = 1; }},
-    {"null first link", [](World& w) { w.target.Set<actor::AimLink>(nullptr); }},
-    {"null second link", [](World& w) { w.firstLink.Set<aim_link::Next>(nullptr); }},
-    {"no aim entry", [](World& w) { w.secondLink.Set<aim_link::Entry>(nullptr); }},
-    {"null name pointer", [](World& w) { w.SetAimName(nullptr); }},
-    {"empty name", [](World& w) { w.SetAimName(""); }},
-    {"no node of that name", [](World& w) { w.targetNode.namedNode = nullptr; }},
-    {"target's scene node gone by the name search",
-     [](World& w) { w.target.sceneNodeAnswers = 1; }},
-    {"projectile's scene node gone by the second ask",
-     [](World& w) { w.projectile.sceneNodeAnswers = 1; }},
-    {"projectile on the aim point",
-     [](World& w) {
-         w.SetAimPoint({0.0f, 0.0f, 0.0f});
-     }},
-    // The squares are subnormal: a direction from them could leave [-1, 1].
-    {"offset too small to square",
-     [](World& w) {
-         w.SetAimPoint({0.0f, 0.0f, 4.5e-23f});
-     }},
-    {"offset whose square overflows",
-     [](World& w) {
-         w.SetAimPoint({1e20f, 0.0f, 0.0f});
-     }},
-    {"offset that overflows",
-     [](World& w) {
-         w.projectile.Set<projectile::Position>(Vector3{-3e38f, 0.0f, 0.0f});
-         w.SetAimPoint({3e38f, 0.0f, 0.0f});
-     }},
-    {"aim point not a number",
-     [](World& w) {
-         w.SetAimPoint({kNaN, 0.0f, 0.0f});
-     }},
-    {"aim point infinite",
-     [](World& w) {
-         w.SetAimPoint({0.0f, kInfinity, 0.0f});
-     }},
-    {"speed whose square overflows",
-     [](World& w) {
-         w.projectile.Set<projectile::Velocity>(Vector3{3e19f, 0.0f, 0.0f});
-     }},
-    {"velocity not a number",
-     [](World& w) {
-         w.projectile.Set<projectile::Velocity>(Vector3{0.0f, kNaN, 0.0f});
-     }},
-};
-
 TEST(SteeringHook, EveryFailedGateHandsOverWithNothingWritten) {
-    for (const NoSteeringCase& c : kNoSteeringCases) {
+    for (const sim::GateFailureCase& c : sim::kGateFailures) {
         SCOPED_TRACE(c.name);
         GameDoubles game;
-        World world;
-        c.spoil(world);
+        World world(sim::WithGateFailure(c.failure));
         const auto before = world.Snapshot();
 
         const std::uint64_t result = world.Update();
@@ -226,6 +159,17 @@ TEST(SteeringHook, WorkedExampleSnapsToTheAimPointAtUnchangedSpeed) {
               std::vector{static_cast<const char* const*>(
                   aim_entry::NameHolder::Address(world.aimEntry.Address()))});
     EXPECT_EQ(world.target.exclusionArguments, std::vector<bool>{true});
+}
+
+// Speed and distance in single precision, to the last bit of the velocity written.
+TEST(SteeringHook, SpeedAndDistanceAreSinglePrecision) {
+    GameDoubles game;
+    World world(sim::LastBitScene());
+
+    world.Update();
+
+    EXPECT_EQ(Bits(world.projectile.Get<projectile::Velocity>()),
+              Bits(sim::kLastBitSteeredVelocity));
 }
 
 TEST(SteeringHook, ProjectileAtRestTurnsAndStaysAtRest) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/game.h"
+#include "sim/plugin_rig.h"
 #include "support/plugin_test.h"
 
 namespace {
@@ -90,30 +92,40 @@ TEST_F(HandshakeTest, LoadWithoutQueryRegistersTheListenerUnderTheUnsetHandle) {
 }
 
 TEST_F(HandshakeTest, OrdinaryRunLogsLoad) {
-    sim::Host& host = StartHost();
+    sim::PluginRig& rig = StartRig();
 
     CaptureStdout();
-    EXPECT_TRUE(host.Query().accepted);
-    EXPECT_TRUE(host.Load());
-    host.SendMessage(6);
-    // The set-up message adds the companion detection line.
+    rig.Start();
+    // The data-loaded message adds the companion detection line.
     EXPECT_EQ(GetCapturedStdout(), test::OutputLines({"Load", "Fixsight is not detected"}));
     EXPECT_EQ(logs_.Read(), test::LogLines({"Load", "Fixsight is not detected"}));
 }
 
-TEST_F(HandshakeTest, MessagesOtherThanType6AreIgnored) {
-    sim::Host& host = StartHost();
-    host.Query();
-    host.Load();
+TEST_F(HandshakeTest, MessagesOtherThanDataLoadedAreIgnored) {
+    sim::Game& game = sim::Game::Instance();
+    game.Reset();
+    sim::PluginRig& rig = StartRig();
+    rig.Query();
+    rig.Load();
     const std::string logAfterLoad = logs_.Read().value_or("(no log)");
+    game.ClearCalls();
 
     for (const std::uint32_t type : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 8u, 0x106u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(type);
         CaptureStdout();
-        host.SendMessage(type);
+        rig.Deliver(type);
         EXPECT_EQ(GetCapturedStdout(), "");
         EXPECT_EQ(logs_.Read(), logAfterLoad);
+        // No set-up either: not a sink attached, not even the event sources asked for.
+        EXPECT_EQ(game.AttachedSpellCastSinks(), 0u);
+        EXPECT_EQ(game.AttachedBowShotSinks(), 0u);
+        EXPECT_TRUE(game.Calls().empty());
     }
+
+    // The same rig and game do show the set-up of the data-loaded message.
+    rig.DeliverDataLoaded();
+    EXPECT_EQ(game.AttachedSpellCastSinks(), 1u);
+    EXPECT_EQ(game.AttachedBowShotSinks(), 1u);
 }
 
 TEST_F(HandshakeTest, LoadWithoutMessagingInterfaceRegistersNothingAndSaysSo) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,8 +13,8 @@
 #include <dlfcn.h>
 
 #include "counting_allocator.h"
-#include "sim/companion.h"
 #include "sim/game.h"
+#include "sim/plugin_rig.h"
 #include "support/plugin_test.h"
 
 namespace {
@@ -55,8 +56,9 @@ protected:
         projectile_ = &game_.SpawnProjectile(
             {.position = {0.0f, 0.0f, 100.0f}, .velocity = {0.0f, 3000.0f, 0.0f}});
 
-        companion_.Load();
-        StartPlugin(); // a failure here skips the test body
+        sim::PluginRig& rig = StartRig();
+        rig.LoadCompanion();
+        rig.Start(); // a failure here skips the test body
         game_.SetRecording(false);
         game_.SetPhysics(false);
         game_.DispatchBowShotEvent(nullptr); // the dispatch's own list of results, once
@@ -82,7 +84,6 @@ protected:
     }
 
     sim::Game& game_ = sim::Game::Instance();
-    sim::Companion companion_{false};
     sim::Actor* named_ = nullptr;
     sim::Actor* pick_ = nullptr;
     sim::Projectile* projectile_ = nullptr;
@@ -109,25 +110,42 @@ TEST_F(AllocationTest, ProjectileUpdatesAllocateNothing) {
         const char* name;
         std::function<void()> arrange;
         void* object;
+        std::function<void()> check = [] {};
     };
     const sim::Vec3 aimPoint = named_->AimPoint();
     sim::Projectile& onAimPoint = game_.SpawnProjectile({.position = aimPoint});
     sim::Projectile& withoutNode = game_.SpawnProjectile({.hasSceneNode = false});
+    const sim::Vec3 velocity = projectile_->Velocity();
+    const auto steeredAtNamed = [&] {
+        // At the speed it had, straight at the aim point of the companion's target.
+        const sim::Vec3 v = projectile_->Velocity();
+        const sim::Vec3 from = projectile_->Position();
+        const sim::Vec3 to = aimPoint;
+        const double speed = std::hypot(velocity.x, velocity.y, velocity.z);
+        const double offset = std::hypot(to.x - from.x, to.y - from.y, to.z - from.z);
+        EXPECT_NEAR(std::hypot(v.x, v.y, v.z), speed, speed * 1e-6);
+        EXPECT_NEAR(v.x / speed, (to.x - from.x) / offset, 1e-6);
+        EXPECT_NEAR(v.y / speed, (to.y - from.y) / offset, 1e-6);
+        EXPECT_NEAR(v.z / speed, (to.z - from.z) / offset, 1e-6);
+        EXPECT_EQ(SteeredAt(), reinterpret_cast<std::uintptr_t>(named_->Reference()));
+    };
     const std::vector<Case> cases = {
-        {"steered", [&] { companion_.SetTarget(named_->Reference()); }, projectile_->Object()},
+        {"steered", [&] { Rig().SetCompanionTarget(named_->Reference()); }, projectile_->Object(),
+         steeredAtNamed},
         {"null projectile", [] {}, nullptr},
         {"projectile without scene node", [] {}, withoutNode.Object()},
         {"on the aim point", [] {}, onAimPoint.Object()},
         {"no target",
          [&] {
-             companion_.SetTarget(nullptr);
+             Rig().SetCompanionTarget(nullptr);
              game_.SetActorListHandles({});
          },
          projectile_->Object()},
         {"homing off",
          [&] {
-             game_.SendControl(1.0f, 0.0f);
-             game_.SendControl(1.0f, 2.5f);
+             game_.SetRecording(true); // the rig reads the toggle's notification
+             Rig().SwitchHomingOff();
+             game_.SetRecording(false);
          },
          projectile_->Object()},
     };
@@ -141,6 +159,7 @@ TEST_F(AllocationTest, ProjectileUpdatesAllocateNothing) {
                       }
                   }),
                   0);
+        c.check();
     }
 }
 
@@ -163,10 +182,10 @@ TEST_F(AllocationTest, ShotsAndCastsAllocateNothing) {
     void* player = game_.Player().Reference();
     const long allocations = AllocationsDuring([&] {
         for (int i = 0; i < kRepeats; ++i) {
-            companion_.SetTarget(named_->Reference());
+            Rig().SetCompanionTarget(named_->Reference());
             game_.DispatchBowShotEvent(nullptr); // the companion's target
             game_.CastSpell(player, kHomingSpell);
-            companion_.SetTarget(nullptr);
+            Rig().SetCompanionTarget(nullptr);
             for (std::uint32_t failing : {0x100u, 0x101u, 0x102u, 0x103u, 0x104u, 0x999u}) {
                 game_.CastSpell(player, failing);
             }

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,8 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "sim/companion.h"
 #include "sim/game.h"
+#include "sim/plugin_rig.h"
+#include "support/bits.h"
 #include "support/plugin_test.h"
 
 namespace {
@@ -33,12 +33,7 @@ constexpr int kUpdates = 400'000;
 constexpr int kOffered = 8; // actors the companion names, in turn with no target at all
 constexpr int kDecoys = 4;  // actors that would steer as well, never offered
 
-using Bits = std::array<std::uint32_t, 3>;
-
-Bits BitsOf(sim::Vec3 v) {
-    return {std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
-            std::bit_cast<std::uint32_t>(v.z)};
-}
+using VectorBits = std::array<std::uint32_t, 3>;
 
 class ThreadStressTest : public test::PluginTest {
 protected:
@@ -58,8 +53,9 @@ protected:
             projectiles_.push_back(&game_.SpawnProjectile(
                 {.projectileClass = projectileClass, .velocity = kVelocity}));
         }
-        companion_.Load();
-        StartPlugin(); // a failure here skips the test body
+        sim::PluginRig& rig = StartRig();
+        rig.LoadCompanion();
+        rig.Start(); // a failure here skips the test body
         game_.SetRecording(false);
         game_.SetPhysics(false);
     }
@@ -69,34 +65,31 @@ protected:
     }
 
     // The velocity one update writes when the target is each actor in turn.
-    std::map<Bits, int> SteeringFingerprints() {
-        std::map<Bits, int> fingerprints;
+    std::map<VectorBits, int> SteeringFingerprints() {
+        std::map<VectorBits, int> fingerprints;
         for (int i = 0; i < static_cast<int>(actors_.size()); ++i) {
-            companion_.SetTarget(actors_[i]->Reference());
-            game_.DispatchBowShotEvent(nullptr);
+            Rig().AimAt(actors_[i]->Reference());
             fingerprints[SteeredVelocity(*projectiles_.front())] = i;
         }
         return fingerprints;
     }
-    Bits SteeredVelocity(sim::Projectile& projectile) {
+    VectorBits SteeredVelocity(sim::Projectile& projectile) {
         projectile.SetVelocity(kVelocity);
         game_.UpdateProjectile(projectile, 0);
-        return BitsOf(projectile.Velocity());
+        return test::Bits(projectile.Velocity());
     }
 
     static constexpr sim::Vec3 kVelocity{0.0f, 3000.0f, 0.0f};
     sim::Game& game_ = sim::Game::Instance();
-    sim::Companion companion_{false};
     std::vector<sim::Actor*> actors_; // offered, then decoys, then the scan's pick
     std::vector<sim::Projectile*> projectiles_;
 };
 
 TEST_F(ThreadStressTest, UpdatesSteerOnlyAtTargetsTheSinksStored) {
-    const std::map<Bits, int> fingerprints = SteeringFingerprints();
+    const std::map<VectorBits, int> fingerprints = SteeringFingerprints();
     ASSERT_EQ(fingerprints.size(), actors_.size()) << "two candidates share a direction";
-    const Bits unsteered = BitsOf(kVelocity);
-    companion_.SetTarget(actors_.front()->Reference()); // something to steer at from the start
-    game_.DispatchBowShotEvent(nullptr);
+    const VectorBits unsteered = test::Bits(kVelocity);
+    Rig().AimAt(actors_.front()->Reference()); // something to steer at from the start
 
     // All three start together, and each goes on past its own share until every one has done
     // its share: they overlap from the first event to the last.
@@ -118,7 +111,7 @@ TEST_F(ThreadStressTest, UpdatesSteerOnlyAtTargetsTheSinksStored) {
     std::thread shots(run, kShots, [&](int i) {
         // The offered actors in turn, then none: the scan's pick.
         const int offer = i % (kOffered + 1);
-        companion_.SetTarget(offer < kOffered ? actors_[offer]->Reference() : nullptr);
+        Rig().SetCompanionTarget(offer < kOffered ? actors_[offer]->Reference() : nullptr);
         if (i % 4 == 3) {
             game_.CastSpell(player, kHomingSpell);
         } else {
@@ -133,7 +126,7 @@ TEST_F(ThreadStressTest, UpdatesSteerOnlyAtTargetsTheSinksStored) {
     long unsteeredUpdates = 0;
     long unknown = 0;
     std::thread updates(run, kUpdates, [&](int i) {
-        const Bits velocity = SteeredVelocity(*projectiles_[i % projectiles_.size()]);
+        const VectorBits velocity = SteeredVelocity(*projectiles_[i % projectiles_.size()]);
         if (velocity == unsteered) {
             ++unsteeredUpdates;
         } else if (auto found = fingerprints.find(velocity); found != fingerprints.end()) {

@@ -1,12 +1,14 @@
 #pragma once
-// Base of the fixtures that drive the plug-in module through the host double: a freshly loaded
-// plug-in in a host of its own, logging into a documents folder of the test's own.
+// Base of the fixtures that drive the plug-in module through the rig: a freshly loaded plug-in in
+// a host of its own, logging into a documents folder of the test's own. A step of the rig that
+// goes wrong throws, and the test fails with its text (in SetUp, the test body is skipped).
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "sim/host.h"
+#include "sim/plugin_rig.h"
 #include "support/log_folder.h"
 
 namespace test {
@@ -19,22 +21,23 @@ class PluginTest : public testing::Test {
 protected:
     // Loads the plug-in anew, unloading an earlier one (which closes its log): its state starts as
     // at game start.
-    sim::Host& StartHost() {
-        host_.reset();
-        return host_.emplace(sim::PluginModulePath());
+    sim::PluginRig& StartRig() {
+        rig_.reset();
+        return rig_.emplace();
     }
-    void StopHost() { host_.reset(); }
-    // As at game start: a fresh plug-in queried and loaded, then the set-up message that detects
-    // the companion and attaches the sinks.
-    void StartPlugin() {
-        sim::Host& host = StartHost();
-        ASSERT_TRUE(host.Query().accepted);
-        ASSERT_TRUE(host.Load());
-        host.SendMessage(6);
+    sim::Host& StartHost() { return StartRig().HostDouble(); }
+    void StopHost() { rig_.reset(); }
+    // As at game start: a fresh plug-in queried and loaded, then the data-loaded message that
+    // detects the companion and attaches the sinks.
+    sim::PluginRig& StartPlugin() {
+        sim::PluginRig& rig = StartRig();
+        rig.Start();
+        return rig;
     }
+    sim::PluginRig& Rig() { return *rig_; }
 
     LogFolder logs_;
-    std::optional<sim::Host> host_; // after logs_: unloaded before the folder is cleaned up
+    std::optional<sim::PluginRig> rig_; // after logs_: unloaded before the folder is cleaned up
 };
 
 } // namespace test

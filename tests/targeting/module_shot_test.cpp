@@ -1,5 +1,5 @@
 // The whole road of a shot through the real plug-in module: the host loads it and sends the
-// set-up message, the game delivers the shot to the attached sinks and flies the arrow.
+// data-loaded message, the game delivers the shot to the attached sinks and flies the arrow.
 
 #include <gtest/gtest.h>
 
@@ -10,29 +10,28 @@
 
 #include "sim/companion.h"
 #include "sim/game.h"
+#include "sim/plugin_rig.h"
 #include "support/plugin_test.h"
 
 namespace {
 
 using sim::GameFn;
 
-constexpr std::uint32_t kSetUpMessage = 6;
-
 class ModuleShotTest : public test::PluginTest {
 protected:
     void SetUp() override {
         Game().Reset();
-        sim::Host& host = StartHost();
-        ASSERT_TRUE(host.Query().accepted);
-        ASSERT_TRUE(host.Load());
+        sim::PluginRig& rig = StartRig();
+        ASSERT_TRUE(rig.Query().accepted);
+        ASSERT_TRUE(rig.Load());
     }
 
     static sim::Game& Game() { return sim::Game::Instance(); }
 };
 
-TEST_F(ModuleShotTest, SetUpMessagesAttachTheSpellCastSinkFirst) {
-    host_->SendMessage(kSetUpMessage);
-    host_->SendMessage(kSetUpMessage);
+TEST_F(ModuleShotTest, DataLoadedMessagesAttachTheSpellCastSinkFirst) {
+    Rig().DeliverDataLoaded();
+    Rig().DeliverDataLoaded();
 
     const auto holder = reinterpret_cast<std::uint64_t>(Game().EventSourceHolder());
     const auto attached = Game().CallsOf(GameFn::AttachSink);
@@ -54,7 +53,7 @@ TEST_F(ModuleShotTest, EventsReachTheSinksThroughSlotOne) {
     const sim::Actor& second = Game().AddActor({.position = {0.0f, 600.0f, 0.0f}});
     Game().SetActorListHandles({first.Handle(), Game().Player().Handle(), second.Handle()});
     Game().AddSpell({.formId = 0x00012FCD});
-    host_->SendMessage(kSetUpMessage);
+    Rig().DeliverDataLoaded();
 
     Game().ClearCalls();
     Game().DispatchBowShotEvent(nullptr);
@@ -94,16 +93,16 @@ protected:
 };
 
 TEST_F(ModuleEndToEndTest, ArrowHomesOntoTheNearestEligibleActor) {
-    host_->SendMessage(kSetUpMessage);
+    Rig().DeliverDataLoaded();
     EXPECT_EQ(ShootAndFly(), eligible_->Name());
 }
 
 TEST_F(ModuleEndToEndTest, ArrowHomesOntoTheCompanionsTarget) {
-    sim::Companion companion;
-    companion.SetTarget(farther_->Reference());
+    const sim::Companion& companion = Rig().LoadCompanion();
+    Rig().SetCompanionTarget(farther_->Reference());
 
     testing::internal::CaptureStdout();
-    host_->SendMessage(kSetUpMessage);
+    Rig().DeliverDataLoaded();
     const std::string logged = testing::internal::GetCapturedStdout();
     char line[128];
     std::snprintf(line, sizeof line,

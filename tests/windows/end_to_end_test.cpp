@@ -17,6 +17,7 @@
 #include "protection_watch.h"
 #include "sim/companion.h"
 #include "sim/game.h"
+#include "sim/plugin_rig.h"
 #include "src/game/game_addresses.h"
 #include "support/plugin_test.h"
 
@@ -26,7 +27,6 @@ namespace fs = std::filesystem;
 namespace addresses = veerbolt::game;
 
 constexpr std::uint32_t kRuntime = sim::Host::kRuntime1_5_39;
-constexpr std::uint32_t kSetUpMessage = 6;
 
 // The log's bytes are spelled out here: Windows text mode ends each line with CR LF.
 constexpr char kEditorLog[] = "loaded in editor, marking as incompatible\r\n";
@@ -61,15 +61,6 @@ protected:
         // The log's folders are the plug-in's to create.
         std::error_code ignored;
         fs::remove_all(logs_.Documents() / "My Games", ignored);
-    }
-
-    // Query, Load and the set-up message, as SKSE64 starts a game.
-    sim::Host& StartGame() {
-        sim::Host& host = StartHost();
-        EXPECT_TRUE(host.Query().accepted);
-        EXPECT_TRUE(host.Load());
-        host.SendMessage(kSetUpMessage);
-        return host;
     }
 
     sim::Game& game_ = sim::Game::Instance();
@@ -145,11 +136,14 @@ TEST_F(WindowsEndToEnd, OrdinaryRunLogsLoadAndTheDetectionLineInFoldersItCreates
         SCOPED_TRACE(companionLoaded ? "companion loaded" : "no companion");
         std::error_code ignored;
         fs::remove_all(logs_.Documents() / "My Games", ignored);
-        sim::Companion companion(companionLoaded);
+        sim::PluginRig& rig = StartRig();
+        if (companionLoaded) {
+            rig.LoadCompanion();
+        }
         const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(L"fixsight.dll"));
-        ASSERT_EQ(base, companion.Base());
+        ASSERT_EQ(base, rig.CompanionModule().Base());
 
-        StartGame();
+        rig.Start(); // query, load and the data-loaded message, as SKSE64 starts a game
         StopHost();
 
         const std::string detection =
@@ -168,7 +162,7 @@ TEST_F(WindowsEndToEnd, LogHeldOpenForWritingByAnotherHandleGoesToLog0) {
     DWORD written = 0;
     WriteFile(holder, "held", 4, &written, nullptr);
 
-    StartGame();
+    StartPlugin();
     StopHost();
     CloseHandle(holder);
 
@@ -205,7 +199,7 @@ protected:
         unfit.formId = kUnfitSpell;
         unfit.requiredField = 0;
         game_.AddSpell(unfit);
-        StartGame();
+        StartPlugin();
     }
 
     const sim::Actor* Shoot() {
@@ -232,15 +226,11 @@ TEST_F(WindowsHoming, BowShotAndQualifyingSpellHomeOntoTheNearestQualifyingActor
 }
 
 TEST_F(WindowsHoming, LongPressTurnsHomingOffAndOnWithANotificationEach) {
-    const auto longPress = [this] {
-        EXPECT_EQ(game_.SendControl(1.0f, 0.0f), sim::Game::kToggleHandlerResult); // press begins
-        EXPECT_EQ(game_.SendControl(1.0f, 2.5f), sim::Game::kNotificationResult);
-    };
-    longPress();
+    Rig().SwitchHomingOff();
     EXPECT_EQ(game_.Notifications(), std::vector<std::string>{"Veerbolt has been disabled."});
     EXPECT_EQ(Shoot(), nullptr) << "homed while switched off";
 
-    longPress();
+    Rig().SwitchHomingOn();
     EXPECT_EQ(game_.Notifications(), (std::vector<std::string>{"Veerbolt has been disabled.",
                                                                "Veerbolt has been enabled."}));
     EXPECT_EQ(Shoot(), wolf_);

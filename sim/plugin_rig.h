@@ -1,0 +1,89 @@
+#pragma once
+// The plug-in started in the simulated game as the SKSE64 host starts it, and driven as a player
+// drives it: one way for the tests, the benchmarks, the fuzzers and the sandbox. The host double
+// loads the module, queries it, loads it and sends the data-loaded message; the toggle control is
+// held down like a player's finger; the companion lock-on double names the target.
+//
+// A step that does not go as the game expects throws RigError: a test reports it as a failure, a
+// benchmark or a fuzzer stops with its text.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "sim/companion.h"
+#include "sim/host.h"
+
+namespace sim {
+
+// The host's message types that the plug-in tells apart: "data loaded", sent once the game has
+// loaded its data, runs the plug-in's set-up (companion detection, then the shot sinks attached).
+// Every other type is ignored.
+inline constexpr std::uint32_t kDataLoadedMessage = 6;
+
+// The toggle's notifications, byte for byte.
+inline constexpr char kHomingDisabledNotice[] = "Veerbolt has been disabled.";
+inline constexpr char kHomingEnabledNotice[] = "Veerbolt has been enabled.";
+
+// A hold time past the toggle's threshold of 2.0.
+inline constexpr float kLongHoldTime = 2.5f;
+
+class RigError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class PluginRig {
+public:
+    // Loads the module (static initialisation runs against Game::Instance() as it is now). The
+    // companion lock-on module is not loaded yet: LoadCompanion before the data-loaded message
+    // makes the plug-in detect it.
+    explicit PluginRig(const std::string& modulePath = PluginModulePath());
+    ~PluginRig(); // unloads the plug-in, then the companion
+    PluginRig(const PluginRig&) = delete;
+    PluginRig& operator=(const PluginRig&) = delete;
+
+    // --- Start-up, step by step as the host makes it ---------------------------------------
+    Host& HostDouble() { return host_; }
+    QueryResult Query(std::uint32_t runtimeVersion = Host::kRuntime1_5_39, std::uint32_t editor = 0,
+                      std::uint32_t handle = 42) {
+        return host_.Query(runtimeVersion, editor, handle);
+    }
+    bool Load(bool messaging = true) { return host_.Load(messaging); }
+    // Delivers a message of any type from "SKSE" to the plug-in's listener.
+    void Deliver(std::uint32_t type);
+    void DeliverDataLoaded() { Deliver(kDataLoadedMessage); }
+
+    // As at game start: query (the plug-in must accept), load (it must say true) and the
+    // data-loaded message. Throws RigError when the plug-in refuses.
+    void Start();
+
+    // --- The companion lock-on plug-in -------------------------------------------------------
+    // Loads fixsight.dll (no-op when loaded). The plug-in sees it at the next data-loaded message.
+    Companion& LoadCompanion();
+    Companion& CompanionModule() { return companion_; }
+    // What the companion names as its lock-on target (null: none). Throws when it is not loaded.
+    void SetCompanionTarget(const void* reference);
+    // The companion names `reference`, then a bow shot (no arrow) lets the plug-in take it: the
+    // target of every projectile from now on. With null, the bow-shot sink falls back to the scan.
+    void AimAt(const void* reference);
+
+    // --- The toggle control, as a player presses it ------------------------------------------
+    // A press that begins (the game's own handler receives it) and is then held past the
+    // threshold. Returns the notification the plug-in showed. Throws when the press did not reach
+    // the game's handler or no notification came; the game must be recording (notifications are
+    // recorded only then).
+    std::string LongPress();
+    // A long press that must switch homing off (or on): throws when the notification says
+    // otherwise, that is when homing already was in that state.
+    void SwitchHomingOff();
+    void SwitchHomingOn();
+
+private:
+    void SwitchHoming(const char* expectedNotice);
+
+    Companion companion_{false}; // before host_: the plug-in is unloaded first
+    Host host_;
+};
+
+} // namespace sim
