@@ -1,16 +1,17 @@
-// The game entries as this test program's own copy of the plug-in code resolved them: static
-// initialisation has run before any test, inside the simulated game. Whether the table's offsets
-// are the game's is another test's (it compares the table with the simulation's own); these prove
-// what the generated code does with the table.
+// The game entries: the plug-in's table against the simulated game's own, and the addresses this
+// test program's copy of the plug-in code resolved from it (static initialisation has run before
+// any test, inside the simulated game).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "game/game_addresses.h"
 #include "sim/game.h"
+#include "sim/image_symbols.h"
 
 namespace {
 
@@ -31,20 +32,39 @@ std::vector<Resolved> ResolvedEntries() {
 #undef AT_USE_VALUE
 }
 
-// ImageBase is the first initialiser: every start-up variable, resolved after it, lies at the
-// simulated image plus its own row's offset (a variable resolved before it would hold the bare
-// offset, and one wired to another row another row's address).
-TEST(GameAddressTable, StartUpEntriesWereResolvedFromTheImageBaseByTheirOwnRow) {
+// The plug-in's table against the simulation's, which declares the game's image on its own: entry
+// by entry and by name, the same offsets, and nothing on either side that the other lacks.
+TEST(GameAddressTable, EveryEntryHasTheSimulatedGamesOffset) {
+    const auto symbols = sim::ImageSymbols();
+    for (const GameEntry& entry : kGameEntries) {
+        SCOPED_TRACE(entry.name);
+        const auto symbol = std::find_if(symbols.begin(), symbols.end(),
+                                         [&](const auto& s) { return entry.name == s.name; });
+        ASSERT_NE(symbol, symbols.end()) << "the simulated game has no " << entry.name;
+        EXPECT_EQ(entry.offset, symbol->offset);
+    }
+    for (const sim::ImageSymbol& symbol : symbols) {
+        EXPECT_TRUE(std::any_of(kGameEntries.begin(), kGameEntries.end(),
+                                [&](const GameEntry& entry) { return entry.name == symbol.name; }))
+            << "the plug-in has no entry " << symbol.name;
+    }
+}
+
+// ImageBase is the first initialiser: every start-up variable, resolved after it, points into the
+// simulated image at the simulation's offset of its own name (a variable resolved before it would
+// hold the bare offset, and one wired to another row another entry's address).
+TEST(GameAddressTable, EntriesPointAtTheirSimulatedSymbols) {
     const std::uintptr_t base = sim::Game::Instance().ImageBase();
     ASSERT_NE(base, 0u);
     ASSERT_EQ(ImageBase, base);
 
-    const std::vector<Resolved> resolved = ResolvedEntries();
-    ASSERT_EQ(resolved.size(), kGameEntries.size());
-    for (std::size_t i = 0; i < kGameEntries.size(); ++i) {
-        SCOPED_TRACE(kGameEntries[i].name);
-        EXPECT_EQ(resolved[i].name, kGameEntries[i].name);
-        EXPECT_EQ(resolved[i].address, base + kGameEntries[i].offset);
+    const auto symbols = sim::ImageSymbols();
+    for (const Resolved& resolved : ResolvedEntries()) {
+        SCOPED_TRACE(resolved.name);
+        const auto symbol = std::find_if(symbols.begin(), symbols.end(),
+                                         [&](const auto& s) { return resolved.name == s.name; });
+        ASSERT_NE(symbol, symbols.end());
+        EXPECT_EQ(resolved.address, base + symbol->offset);
     }
 }
 
