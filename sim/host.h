@@ -23,6 +23,11 @@ struct ListenerRegistration {
     void* listener = nullptr;
 };
 
+// The host's message types that the plug-in tells apart: "data loaded", sent once the game has
+// loaded its data, runs the plug-in's set-up (companion detection, then the shot sinks attached).
+// Every other type is ignored.
+inline constexpr std::uint32_t kDataLoadedMessage = 6;
+
 class Host {
 public:
     static constexpr std::uint32_t kRuntime1_5_39 = 0x01050270;

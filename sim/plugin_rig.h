@@ -16,11 +16,6 @@
 
 namespace sim {
 
-// The host's message types that the plug-in tells apart: "data loaded", sent once the game has
-// loaded its data, runs the plug-in's set-up (companion detection, then the shot sinks attached).
-// Every other type is ignored.
-inline constexpr std::uint32_t kDataLoadedMessage = 6;
-
 // The toggle's notifications, byte for byte.
 inline constexpr char kHomingDisabledNotice[] = "Veerbolt has been disabled.";
 inline constexpr char kHomingEnabledNotice[] = "Veerbolt has been enabled.";

@@ -213,9 +213,9 @@ private:
         if (random_.Chance(10)) {
             host.SendMessage(static_cast<std::uint32_t>(random_.Below(10)));
         }
-        host.SendMessage(6);
+        host.SendMessage(sim::kDataLoadedMessage);
         if (random_.Chance(10)) {
-            host.SendMessage(6);
+            host.SendMessage(sim::kDataLoadedMessage);
         }
         Flush();
     }

@@ -141,7 +141,7 @@ TEST_F(LogFileTest, LinesBeforeTheQueryMakeNoFile) {
     sim::Host& host = StartHost();
     CaptureStdout();
     host.Load();
-    host.SendMessage(6);
+    host.SendMessage(sim::kDataLoadedMessage);
     EXPECT_EQ(GetCapturedStdout(), test::OutputLines({"Load", "Fixsight is not detected"}));
     EXPECT_FALSE(fs::exists(logs_.File()));
 #if !defined(_WIN32)
