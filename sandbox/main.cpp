@@ -14,6 +14,7 @@
 #include "sandbox/default_scenario.h"
 #include "sandbox/playback.h"
 #include "sandbox/plugin_session.h"
+#include "sandbox/progress_bar.h"
 #include "sandbox/report.h"
 #include "sandbox/report_json.h"
 #include "sandbox/report_text.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     std::string jsonPath;
     std::string pluginPath = sim::PluginModulePath();
     bool printDefault = false;
+    bool quiet = false;
 
     CLI::App app{"Plays a scenario with the Veerbolt plug-in loaded into a simulated Skyrim SE "
                  "1.5.39 and reports\nwhom each shot or cast chose, why every other actor was "
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
         ->type_name("PATH");
     app.add_flag("--print-default", printDefault,
                  "Print the built-in scenario's JSON and exit: a start for your own.");
+    app.add_flag("--quiet", quiet, "No progress bar on standard error during long runs.");
     app.footer(kFooter);
     try {
         app.parse(argc, argv);
@@ -118,7 +121,9 @@ int main(int argc, char** argv) {
 
     sandbox::Playback playback;
     try {
-        playback = sandbox::Play(scenario, pluginPath);
+        sandbox::ProgressBar progress(stderr, !quiet && sandbox::IsTerminal(stderr));
+        playback = sandbox::Play(scenario, pluginPath,
+                                 [&progress](double fraction) { progress.Update(fraction); });
     } catch (const std::exception& error) {
         std::fprintf(stderr, "veerbolt-sandbox: %s\n", error.what());
         return kFailed;
