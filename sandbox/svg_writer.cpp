@@ -497,11 +497,13 @@ private:
                    "stroke=\"" + colour + "\" stroke-width=\"2\"/>\n";
         }
         // The projectile's number beside its end, moved down until it no longer covers another.
+        // The slack keeps a label placed exactly one line below another from counting as covering
+        // it after rounding, which would move it by nothing, forever.
         double ly = y - 8.0;
         for (bool moved = true; moved;) {
             moved = false;
             for (const auto& [px, py] : labels_) {
-                if (std::fabs(px - x) < 16.0 && std::fabs(py - ly) < 13.0) {
+                if (std::fabs(px - x) < 16.0 && std::fabs(py - ly) < 13.0 - 1.0e-6) {
                     ly = py + 13.0;
                     moved = true;
                 }
