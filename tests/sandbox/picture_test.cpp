@@ -105,6 +105,22 @@ TEST(Pictures, EveryShippedScenarioDrawsOnePathPerProjectileAndOneCsvRowPerUpdat
     }
 }
 
+TEST(Pictures, AHitIsMarkedWhereTheActorStoodWhenItWasHit) {
+    SandboxProcess process;
+    const ProgramRun run = process.Start({"--svg", "d.svg"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const XmlParse svg = ParseXml(ReadText(process.Folder() / "d.svg"));
+    ASSERT_NE(svg.root, nullptr) << svg.error;
+    std::set<std::string> filled;
+    for (const XmlElement* circle : svg.root->FindById("top-view")->Descendants("circle")) {
+        if (circle->Attribute("fill") == "#d62728") {
+            filled.insert(circle->Attribute("cx") + "," + circle->Attribute("cy"));
+        }
+    }
+    // The bandit and the rock where they stand, the walking wolf at each of its three hits.
+    EXPECT_EQ(filled.size(), 5u);
+}
+
 TEST(Pictures, NamesAreWrittenAsXmlText) {
     SandboxProcess process;
     process.Write("names.json", R"({"duration": 1,
