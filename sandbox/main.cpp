@@ -17,6 +17,7 @@
 #include "sandbox/playback.h"
 #include "sandbox/plugin_session.h"
 #include "sandbox/printable_text.h"
+#include "sandbox/progress_bar.h"
 #include "sandbox/report.h"
 #include "sandbox/report_json.h"
 #include "sandbox/report_text.h"
@@ -63,7 +64,7 @@ const OutputKind kOutputKinds[] = {
      }},
     {"--csv",
      "Write one row per projectile update: time, projectile, kind, position,\n"
-     "velocity, steered (1 when the plug-in re-aimed it in that update).",
+     "velocity, steered (1 when the plug-in re-aimed it in that update), target.",
      [](const sandbox::Playback& playback, const sandbox::Report&) {
          return sandbox::TrajectoryCsv(playback);
      }},
@@ -83,6 +84,7 @@ struct Options {
     std::optional<std::string> scenarioPath; // none: the built-in scenario
     std::string pluginPath = sim::PluginModulePath();
     bool printDefault = false;
+    bool quiet = false;
     std::vector<Output> outputs; // in the order they are written
 };
 
@@ -117,6 +119,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         ->type_name("PATH");
     app.add_flag("--print-default", options.printDefault,
                  "Print the built-in scenario's JSON and exit: a start for your own.");
+    app.add_flag("--quiet", options.quiet, "No progress bar on standard error during long runs.");
     app.footer(kFooter);
     try {
         app.parse(argc, argv);
@@ -208,7 +211,9 @@ int main(int argc, char** argv) {
 
     sandbox::Playback playback;
     try {
-        playback = sandbox::Play(*scenario, options.pluginPath);
+        sandbox::ProgressBar progress(stderr, !options.quiet && sandbox::IsTerminal(stderr));
+        playback = sandbox::Play(*scenario, options.pluginPath,
+                                 [&progress](double fraction) { progress.Update(fraction); });
     } catch (const std::exception& error) {
         PrintError(error.what());
         return kFailed;

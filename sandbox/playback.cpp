@@ -8,13 +8,10 @@
 #include "sandbox/plugin_session.h"
 #include "sandbox/stdout_capture.h"
 #include "sim/companion.h"
-#include "sim/host.h"
+#include "sim/plugin_rig.h"
 
 namespace sandbox {
 namespace {
-
-constexpr const char* kDisabledText = "Veerbolt has been disabled.";
-constexpr const char* kEnabledText = "Veerbolt has been enabled.";
 
 std::uintptr_t Address(const void* pointer) {
     return reinterpret_cast<std::uintptr_t>(pointer);
@@ -61,34 +58,36 @@ public:
     TimelinePlayer(const Scenario& scenario, Playback& out)
         : scenario_(scenario), out_(out), game_(sim::Game::Instance()) {}
 
-    void Run(const std::string& pluginPath) {
+    void Run(const std::string& pluginPath, const PlaybackProgress& progress) {
+        progress_ = &progress;
         game_.Reset();
         game_.SetTimeStep(scenario_.timeStep);
         BuildWorld();
-        std::unique_ptr<sim::Companion> companion;
-        if (scenario_.companion) {
-            companion = std::make_unique<sim::Companion>();
-            companion_ = companion.get();
-            companionBase_ = companion->Base();
-            SetCompanionTarget(scenario_.companion->target);
-        }
 
         StdoutCapture capture;
         capture_ = &capture;
         PluginSession session(pluginPath);
         {
-            sim::Host host(session.ModulePath());
-            host_ = &host;
+            sim::PluginRig rig(session.ModulePath());
+            rig_ = &rig;
+            if (scenario_.companion) {
+                // Loaded before any message: the plug-in looks for it at the data-loaded message.
+                companion_ = &rig.LoadCompanion();
+                companionBase_ = companion_->Base();
+                SetCompanionTarget(scenario_.companion->target);
+            }
             // As the real host does: a plug-in that declines the query is not loaded.
-            if (host.Query().accepted) {
-                host.Load();
+            if (rig.Query().accepted) {
+                rig.Load();
             }
             TakeLog();
             PlayTimeline();
-            host_ = nullptr;
+            companion_ = nullptr;
+            rig_ = nullptr;
         }
         TakeLog();
         capture_ = nullptr;
+        TakeCalls();
         Collect();
     }
 
@@ -97,27 +96,41 @@ private:
         sim::Actor& player = game_.Player();
         player.SetPosition(scenario_.player.position);
         actors_.push_back(&player);
+        // The actor list is set once: adding listed actors one by one would copy it each time.
+        std::vector<std::uint32_t> handles = game_.ActorListHandles();
+        handles.reserve(handles.size() + scenario_.actors.size() +
+                        scenario_.unresolvedHandles.size());
         for (const sim::ActorDesc& desc : scenario_.actors) {
-            actors_.push_back(&game_.AddActor(desc));
+            sim::ActorDesc unlisted = desc;
+            unlisted.inActorList = false;
+            sim::Actor& actor = game_.AddActor(unlisted);
+            actors_.push_back(&actor);
+            if (desc.inActorList) {
+                handles.push_back(actor.Handle());
+            }
         }
-        if (!scenario_.unresolvedHandles.empty()) {
-            std::vector<std::uint32_t> handles = game_.ActorListHandles();
-            handles.insert(handles.end(), scenario_.unresolvedHandles.begin(),
-                           scenario_.unresolvedHandles.end());
-            game_.SetActorListHandles(std::move(handles));
-        }
+        handles.insert(handles.end(), scenario_.unresolvedHandles.begin(),
+                       scenario_.unresolvedHandles.end());
+        game_.SetActorListHandles(std::move(handles));
         for (const SpellSetup& spell : scenario_.spells) {
             game_.AddSpell(spell.desc);
         }
-        for (const sim::Actor* actor : actors_) {
+        out_.actors.reserve(actors_.size());
+        for (std::size_t i = 0; i < actors_.size(); ++i) {
+            byName_.emplace(actors_[i]->Name(), i);
+        }
+        for (std::size_t i = 0; i < actors_.size(); ++i) {
+            const sim::Actor* actor = actors_[i];
             ActorTrace trace;
             trace.name = actor->Name();
             trace.handle = actor->Handle();
             trace.reference = Address(actor->Reference());
-            trace.desc = actor->Desc();
+            // The scenario's own description: it says whether the actor is listed.
+            trace.desc = i == 0 ? actor->Desc() : scenario_.actors[i - 1];
             trace.start = actor->Position();
             out_.actors.push_back(std::move(trace));
         }
+        out_.IndexActors();
         out_.skippedHandle = game_.Player().Handle();
     }
 
@@ -127,24 +140,61 @@ private:
         for (;;) {
             const double now = game_.Time();
             ContinuePress(now);
+            // Each event runs before the update nearest to its time.
             while (next < scenario_.timeline.size() &&
                    scenario_.timeline[next].at <= now + dt * 0.5) {
-                Fire(scenario_.timeline[next]);
+                const Event& event = scenario_.timeline[next];
+                out_.events.push_back({event.source, event.at, now});
+                Fire(event);
                 ++next;
             }
             TakeLog();
+            if (*progress_) {
+                (*progress_)(scenario_.duration > 0.0 ? now / scenario_.duration : 1.0);
+            }
             if (now >= scenario_.duration - dt * 0.5) {
                 break;
             }
-            out_.stepBegins.push_back(game_.Calls().size());
+            out_.stepBegins.push_back(CallCount());
             game_.Step();
+            NoteHits();
+            TakeCalls();
+        }
+    }
+
+    // The game's record is moved out step by step, so that it is never held twice.
+    std::size_t CallCount() const { return out_.calls.size() + game_.Calls().size(); }
+    void TakeCalls() {
+        const auto& calls = game_.Calls();
+        out_.calls.insert(out_.calls.end(), calls.begin(), calls.end());
+        game_.ClearCalls();
+    }
+
+    // Where the actor stood when a projectile hit it: actors move before projectiles in a step,
+    // so until the next step it stands where it was hit.
+    void NoteHits() {
+        const auto& projectiles = game_.Projectiles();
+        flying_.resize(projectiles.size(), true);
+        hitPositions_.resize(projectiles.size());
+        for (std::size_t i = 0; i < projectiles.size(); ++i) {
+            if (!flying_[i]) {
+                continue;
+            }
+            const sim::Projectile& p = *projectiles[i];
+            if (p.State() == sim::ProjectileState::Flying) {
+                continue;
+            }
+            flying_[i] = false;
+            if (p.HitActor() != nullptr) {
+                hitPositions_[i] = p.HitActor()->Position();
+            }
         }
     }
 
     void Fire(const Event& event) {
         switch (event.type) {
         case EventType::Message:
-            host_->SendMessage(event.message);
+            rig_->Deliver(event.message);
             break;
         case EventType::Shoot:
             Shoot(event);
@@ -177,17 +227,14 @@ private:
         }
     }
 
+    // The toggle shows one notification each time it switches homing, which starts on.
     void Control(float pressValue, float holdTime) {
         const std::size_t before = game_.Notifications().size();
         game_.SendControl(pressValue, holdTime);
         const auto& shown = game_.Notifications();
         for (std::size_t i = before; i < shown.size(); ++i) {
             out_.notifications.push_back({game_.Time(), shown[i]});
-            if (shown[i] == kDisabledText) {
-                homingOff_ = true;
-            } else if (shown[i] == kEnabledText) {
-                homingOff_ = false;
-            }
+            homingOff_ = !homingOff_;
         }
     }
 
@@ -208,12 +255,12 @@ private:
         if (companion_ != nullptr) {
             shot.companionTarget = out_.ActorByReference(Address(companion_->Target()));
         }
-        shot.callsBegin = game_.Calls().size();
+        shot.callsBegin = CallCount();
         return shot;
     }
 
     void EndShot(ShotTrace shot, const sim::Projectile* projectile) {
-        shot.callsEnd = game_.Calls().size();
+        shot.callsEnd = CallCount();
         if (projectile != nullptr) {
             // A projectile is launched after its event; the plug-in made no call in between.
             shot.projectile = projectile->Id();
@@ -229,12 +276,8 @@ private:
     }
 
     void Cast(const Event& event) {
-        std::size_t caster = 0;
-        for (std::size_t i = 0; i < actors_.size(); ++i) {
-            if (actors_[i]->Name() == event.caster) {
-                caster = i;
-            }
-        }
+        const auto named = byName_.find(event.caster);
+        const std::size_t caster = named != byName_.end() ? named->second : 0;
         std::uint32_t formId = 0;
         for (const SpellSetup& spell : scenario_.spells) {
             if (spell.name == event.spell) {
@@ -256,9 +299,11 @@ private:
     void SetCompanionTarget(const std::optional<std::string>& name) {
         void* target = nullptr;
         if (name) {
-            target = game_.FindActor(*name)->Reference();
+            if (const auto named = byName_.find(*name); named != byName_.end()) {
+                target = actors_[named->second]->Reference();
+            }
         }
-        companion_->SetTarget(target);
+        rig_->SetCompanionTarget(target);
     }
 
     void TakeLog() {
@@ -299,11 +344,12 @@ private:
             if (p.HitActor() != nullptr) {
                 trace.hitActor = out_.ActorByReference(Address(p.HitActor()->Reference()));
                 trace.hitTime = p.HitTime();
+                trace.hitActorPosition =
+                    i < hitPositions_.size() ? hitPositions_[i] : p.HitActor()->Position();
             }
             trace.updates = p.Updates();
             out_.projectiles.push_back(std::move(trace));
         }
-        out_.calls = game_.Calls();
     }
 
     struct Press {
@@ -315,39 +361,50 @@ private:
     Playback& out_;
     sim::Game& game_;
     std::vector<sim::Actor*> actors_;
-    std::vector<std::size_t> projectileShots_; // for each projectile, in launch order
-    sim::Host* host_ = nullptr;
+    std::unordered_map<std::string, std::size_t> byName_; // index in actors_
+    std::vector<std::size_t> projectileShots_;            // for each projectile, in launch order
+    sim::PluginRig* rig_ = nullptr;
     sim::Companion* companion_ = nullptr;
     std::uintptr_t companionBase_ = 0;
     StdoutCapture* capture_ = nullptr;
+    const PlaybackProgress* progress_ = nullptr;
     std::optional<Press> press_;
     bool homingOff_ = false;
+    std::vector<bool> flying_;            // per projectile: not yet seen hit or gone
+    std::vector<sim::Vec3> hitPositions_; // per projectile: where the actor it hit stood
 };
 
 } // namespace
 
-std::optional<std::size_t> Playback::ActorByReference(std::uintptr_t reference) const {
+void Playback::IndexActors() {
+    byReference_.clear();
+    byHandle_.clear();
+    byReference_.reserve(actors.size());
+    byHandle_.reserve(actors.size());
     for (std::size_t i = 0; i < actors.size(); ++i) {
-        if (reference != 0 && actors[i].reference == reference) {
-            return i;
+        // The first actor of a value keeps it, as a search from the front would find it.
+        if (actors[i].reference != 0) {
+            byReference_.emplace(actors[i].reference, i);
         }
+        byHandle_.emplace(actors[i].handle, i);
     }
-    return std::nullopt;
+}
+
+std::optional<std::size_t> Playback::ActorByReference(std::uintptr_t reference) const {
+    const auto found = byReference_.find(reference);
+    return found != byReference_.end() ? std::optional(found->second) : std::nullopt;
 }
 
 std::optional<std::size_t> Playback::ActorByHandle(std::uint32_t handle) const {
-    for (std::size_t i = 0; i < actors.size(); ++i) {
-        if (actors[i].handle == handle) {
-            return i;
-        }
-    }
-    return std::nullopt;
+    const auto found = byHandle_.find(handle);
+    return found != byHandle_.end() ? std::optional(found->second) : std::nullopt;
 }
 
-Playback Play(const Scenario& scenario, const std::string& pluginPath) {
+Playback Play(const Scenario& scenario, const std::string& pluginPath,
+              const PlaybackProgress& progress) {
     Playback playback;
     playback.scenario = scenario;
-    TimelinePlayer(scenario, playback).Run(pluginPath);
+    TimelinePlayer(scenario, playback).Run(pluginPath, progress);
     return playback;
 }
 

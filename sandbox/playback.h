@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "sandbox/scenario.h"
@@ -18,8 +20,8 @@ struct ActorTrace {
     std::string name;
     std::uint32_t handle = 0;
     std::uintptr_t reference = 0;
-    sim::ActorDesc desc;
-    sim::Vec3 start{}; // position at the start and at the end; actors move in straight lines
+    sim::ActorDesc desc; // as the scenario gave it
+    sim::Vec3 start{};   // position at the start and at the end; actors move in straight lines
     sim::Vec3 end{};
 };
 
@@ -54,7 +56,15 @@ struct ProjectileTrace {
     sim::ProjectileState state = sim::ProjectileState::Flying;
     std::optional<std::size_t> hitActor;
     double hitTime = 0.0;
+    sim::Vec3 hitActorPosition{}; // where the actor it hit stood at the time of the hit
     int updates = 0;
+};
+
+// A timeline event as it was played: events run before the update nearest to their time.
+struct PlayedEvent {
+    std::size_t source = 0; // index in the scenario's timeline
+    double at = 0.0;        // the time the scenario gave
+    double playedAt = 0.0;  // the time of the update it ran before
 };
 
 struct TimedText {
@@ -69,15 +79,26 @@ struct Playback {
     std::vector<ShotTrace> shots;
     std::vector<ProjectileTrace> projectiles;
     std::vector<TimedText> log;           // the plug-in's log lines, addresses named
-    std::vector<TimedText> notifications; // what the game showed on screen
+    std::vector<TimedText> notifications; // what the game showed on screen, as it showed it
     std::vector<sim::GameCall> calls;     // every game call the plug-in made
     std::vector<std::size_t> stepBegins;  // index in calls where each update step began
+    std::vector<PlayedEvent> events;      // the timeline as played, in the order played
 
+    // Index in actors, through hash maps: a world of many actors is looked up once per call.
     std::optional<std::size_t> ActorByReference(std::uintptr_t reference) const;
     std::optional<std::size_t> ActorByHandle(std::uint32_t handle) const;
+    void IndexActors(); // after actors changed
+
+private:
+    std::unordered_map<std::uintptr_t, std::size_t> byReference_;
+    std::unordered_map<std::uint32_t, std::size_t> byHandle_;
 };
 
+// Told how far the playback has come, from 0 to 1, once per update.
+using PlaybackProgress = std::function<void(double fraction)>;
+
 // Throws PluginError (plugin_session.h) when the module can't be used.
-Playback Play(const Scenario& scenario, const std::string& pluginPath);
+Playback Play(const Scenario& scenario, const std::string& pluginPath,
+              const PlaybackProgress& progress = {});
 
 } // namespace sandbox

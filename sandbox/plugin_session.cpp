@@ -1,12 +1,13 @@
 #include "sandbox/plugin_session.h"
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include "sim/module_loader.h"
 
 namespace sandbox {
 namespace {
@@ -43,24 +44,21 @@ PluginSession::PluginSession(const std::string& path) : path_(AsPath(path)) {
 
     // A trial load: the module's static initialisation runs against the game already in place, and
     // its exit-time actions at the unload. The host double then loads it afresh.
-    void* module = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    void* module = sim::OpenModule(path_, &error);
     std::string problem;
     if (module == nullptr) {
-        const char* error = dlerror();
-        problem = "cannot load the plug-in " + path + ": " + (error != nullptr ? error : "?");
+        problem = "cannot load the plug-in " + path + ": " + error;
     } else {
-        if (dlsym(module, "SKSEPlugin_Query") == nullptr ||
-            dlsym(module, "SKSEPlugin_Load") == nullptr) {
+        if (sim::FindModuleSymbol(module, "SKSEPlugin_Query") == nullptr ||
+            sim::FindModuleSymbol(module, "SKSEPlugin_Load") == nullptr) {
             problem =
                 path + " is not an SKSE plug-in: it lacks SKSEPlugin_Query or SKSEPlugin_Load";
         }
-        dlclose(module);
-        if (void* stayed = dlopen(path_.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
-            dlclose(stayed);
-            if (problem.empty()) {
-                problem = "the plug-in " + path + " stays loaded after unloading; the host " +
-                          "double needs a module it can unload";
-            }
+        sim::CloseModule(module);
+        if (sim::IsModuleLoaded(path_) && problem.empty()) {
+            problem = "the plug-in " + path + " stays loaded after unloading; the host " +
+                      "double needs a module it can unload";
         }
     }
     if (!problem.empty()) {

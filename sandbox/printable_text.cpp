@@ -6,18 +6,31 @@
 namespace sandbox {
 namespace {
 
-struct Decoded {
-    char32_t codePoint = 0;
-    std::size_t length = 0; // 0: the bytes here are not well-formed UTF-8
-};
+std::string Escaped(std::string_view text, bool keepLineFeeds) {
+    std::string out;
+    out.reserve(text.size());
+    ForEachUtf8Char(text, [&](const Utf8Char& c) {
+        if (c.valid &&
+            (!IsControlCharacter(c.codePoint) || (keepLineFeeds && c.codePoint == '\n'))) {
+            out += c.bytes;
+            return;
+        }
+        char escape[16];
+        std::snprintf(escape, sizeof escape, c.valid && c.codePoint >= 0x80 ? "\\u%04X" : "\\x%02X",
+                      static_cast<unsigned>(c.codePoint));
+        out += escape;
+    });
+    return out;
+}
 
-// One character of UTF-8 as Unicode defines it well formed: no overlong forms, no surrogates,
-// nothing above U+10FFFF.
-Decoded DecodeAt(std::string_view text, std::size_t at) {
+} // namespace
+
+Utf8Char DecodeUtf8At(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[at + i]); };
     const std::uint8_t lead = byte(0);
+    const Utf8Char invalid{lead, text.substr(at, 1), false};
     if (lead < 0x80) {
-        return {lead, 1};
+        return {lead, text.substr(at, 1), true};
     }
     std::size_t length = 0;
     char32_t codePoint = 0;
@@ -37,39 +50,29 @@ Decoded DecodeAt(std::string_view text, std::size_t at) {
         low = lead == 0xF0 ? 0x90 : 0x80;
         high = lead == 0xF4 ? 0x8F : 0xBF;
     } else {
-        return {};
+        return invalid;
     }
     if (at + length > text.size()) {
-        return {};
+        return invalid;
     }
     for (std::size_t i = 1; i < length; ++i) {
         const std::uint8_t next = byte(i);
         if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
-            return {};
+            return invalid;
         }
         codePoint = (codePoint << 6) | (next & 0x3Fu);
     }
-    return {codePoint, length};
+    return {codePoint, text.substr(at, length), true};
 }
-
-bool IsControl(char32_t c) {
-    return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
-}
-
-} // namespace
 
 std::optional<char32_t> FindControlCharacter(std::string_view utf8) {
-    for (std::size_t at = 0; at < utf8.size();) {
-        const Decoded decoded = DecodeAt(utf8, at);
-        if (decoded.length == 0) {
-            return std::nullopt; // not UTF-8: the caller has refused it already
+    std::optional<char32_t> found;
+    ForEachUtf8Char(utf8, [&found](const Utf8Char& c) {
+        if (!found && c.valid && IsControlCharacter(c.codePoint)) {
+            found = c.codePoint;
         }
-        if (IsControl(decoded.codePoint)) {
-            return decoded.codePoint;
-        }
-        at += decoded.length;
-    }
-    return std::nullopt;
+    });
+    return found;
 }
 
 std::string CodePointName(char32_t c) {
@@ -79,27 +82,11 @@ std::string CodePointName(char32_t c) {
 }
 
 std::string Printable(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    char escape[16];
-    for (std::size_t at = 0; at < text.size();) {
-        const Decoded decoded = DecodeAt(text, at);
-        if (decoded.length == 0) {
-            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<std::uint8_t>(text[at]));
-            out += escape;
-            ++at;
-            continue;
-        }
-        if (IsControl(decoded.codePoint)) {
-            std::snprintf(escape, sizeof escape, decoded.length == 1 ? "\\x%02X" : "\\u%04X",
-                          static_cast<unsigned>(decoded.codePoint));
-            out += escape;
-        } else {
-            out.append(text.substr(at, decoded.length));
-        }
-        at += decoded.length;
-    }
-    return out;
+    return Escaped(text, false);
+}
+
+std::string PrintableLines(std::string_view text) {
+    return Escaped(text, true);
 }
 
 } // namespace sandbox

@@ -1,15 +1,42 @@
 #pragma once
-// Text that came from a user (a file name, a JSON string) before it reaches a terminal or a
-// picture: control characters there would move the cursor, clear the screen or break the XML.
+// Text that came from a user (a file name, a JSON string) or from the plug-in, before it reaches
+// a terminal or a picture: control characters there would move the cursor, clear the screen or
+// break the XML, and bytes that are not UTF-8 would make a document unreadable.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace sandbox {
 
-// The first control character (U+0000 to U+001F, U+007F, U+0080 to U+009F) of well-formed UTF-8
-// text, if any.
+// One character of UTF-8 text, or one byte that does not begin a well-formed character.
+struct Utf8Char {
+    char32_t codePoint = 0; // the byte's value when not valid
+    std::string_view bytes;
+    bool valid = false;
+};
+
+// The character at `at` (< text.size()), as Unicode defines UTF-8 well formed: no overlong forms,
+// no surrogates, nothing above U+10FFFF.
+Utf8Char DecodeUtf8At(std::string_view text, std::size_t at);
+
+// Calls `each` with every character of `text` in order.
+template <class Fn>
+void ForEachUtf8Char(std::string_view text, Fn&& each) {
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Char c = DecodeUtf8At(text, at);
+        each(c);
+        at += c.bytes.size();
+    }
+}
+
+// A control character: U+0000 to U+001F, U+007F, U+0080 to U+009F.
+inline bool IsControlCharacter(char32_t c) {
+    return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
+}
+
+// The first control character of well-formed UTF-8 text, if any.
 std::optional<char32_t> FindControlCharacter(std::string_view utf8);
 
 // "U+001B": how a message names a character.
@@ -18,5 +45,7 @@ std::string CodePointName(char32_t c);
 // The text with every control character and every byte that is not part of well-formed UTF-8
 // written as an escape (`\x1B`, `\u009B`); everything else stays as it is.
 std::string Printable(std::string_view text);
+// The same, but line feeds stay: for text of several lines, such as the report.
+std::string PrintableLines(std::string_view text);
 
 } // namespace sandbox

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "sandbox/printable_text.h"
 #include "sandbox/text_format.h"
 
 namespace sandbox {
@@ -44,6 +45,7 @@ void Candidates(std::string& out, const ShotReport& shot) {
 
 std::string ReportText(const Report& report) {
     std::string out;
+    out.reserve(256 + report.shots.size() * 128);
     out += "Veerbolt sandbox: " + report.scenario + "\n";
     if (!report.description.empty()) {
         for (const std::string& line : Wrap(report.description, 96)) {
@@ -59,6 +61,13 @@ std::string ReportText(const Report& report) {
     }
     for (const TimedText& line : report.log) {
         out += Time(line.time) + "  " + line.text + "\n";
+    }
+
+    if (!report.snapped.empty()) {
+        out += "\nTimeline\n";
+        for (const SnappedEvent& event : report.snapped) {
+            out += "  " + event.text + "\n";
+        }
     }
 
     out += "\nShots and casts\n";
@@ -85,7 +94,8 @@ std::string ReportText(const Report& report) {
         std::string flight;
         for (const SteeredRun& run : p.steered) {
             flight += (flight.empty() ? "" : ", then ") + std::string("toward ") + run.target +
-                      " for " + Updates(run.updates);
+                      " for " + Updates(run.updates) + " (" + Fixed(run.startTime, 3) + " to " +
+                      Fixed(run.endTime, 3) + " s)";
         }
         if (!flight.empty()) {
             out += "        steered " + flight;
@@ -104,8 +114,9 @@ std::string ReportText(const Report& report) {
         out += Time(notice.time) + "  " + notice.text + "\n";
     }
 
-    out += "\nSummary: " + report.summary + "\n";
-    return out;
+    out += "\nSummary: " + report.summary.text + "\n";
+    // Names, descriptions and log lines may hold anything; the terminal gets none of it raw.
+    return PrintableLines(out);
 }
 
 } // namespace sandbox

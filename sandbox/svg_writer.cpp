@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "sandbox/plot_frame.h"
+#include "sandbox/svg_builder.h"
 #include "sandbox/text_format.h"
 
 namespace sandbox {
@@ -33,110 +35,32 @@ const char* Colour(int projectile) {
     return kPalette[static_cast<std::size_t>(projectile - 1) % n];
 }
 
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
+// "99,950": counts in the picture's notes are read at a glance.
+std::string Grouped(std::size_t n) {
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, ",");
     }
-    return out;
+    return digits;
 }
 
-std::string Px(double value) {
-    return Fixed(value, 1);
-}
-
-// Text on a white halo, so that it stays readable over lines: the halo is a copy underneath, which
-// every renderer draws (unlike paint-order).
-std::string HaloText(double x, double y, const std::string& style, const std::string& fill,
-                     const std::string& text) {
-    const std::string at = "x=\"" + Px(x) + "\" y=\"" + Px(y) + "\" " + style;
-    return "<text " + at + " fill=\"none\" stroke=\"#ffffff\" stroke-width=\"3.5\" " +
-           "stroke-linejoin=\"round\">" + text + "</text>\n<text " + at + " fill=\"" + fill +
-           "\">" + text + "</text>\n";
-}
-
-struct Range {
-    double low = 0.0;
-    double high = 0.0;
-    void Include(double value) {
-        low = std::min(low, value);
-        high = std::max(high, value);
-    }
-    double Size() const { return high - low; }
-    void Grow(double amount) {
-        low -= amount;
-        high += amount;
-    }
-    double Clamp(double value) const { return std::clamp(value, low, high); }
-};
-
-// Coordinates beyond this are drawn at it: a world that large has nothing left to see, and the
-// picture's numbers stay finite whatever the scenario holds.
-constexpr double kFar = 1.0e7;
-
-double Sane(double value) {
-    return std::isnan(value) ? 0.0 : std::clamp(value, -kFar, kFar);
-}
-
-// A round step (1, 2, 2.5 or 5 times a power of ten) of at least `raw`.
-double NiceStep(double raw) {
-    const double magnitude = std::pow(10.0, std::floor(std::log10(std::max(raw, 1.0e-3))));
-    for (const double m : {1.0, 2.0, 2.5, 5.0}) {
-        if (raw <= m * magnitude) {
-            return m * magnitude;
-        }
-    }
-    return 10.0 * magnitude;
-}
-
-// Picture coordinates: u ahead of the player, v to the player's left, h up.
-struct Frame {
-    sim::Vec3 origin{};
-    double fx = 0.0, fy = 1.0;
-    double U(sim::Vec3 p) const {
-        return Sane((Sane(p.x) - origin.x) * fx + (Sane(p.y) - origin.y) * fy);
-    }
-    double V(sim::Vec3 p) const {
-        return Sane(-(Sane(p.x) - origin.x) * fy + (Sane(p.y) - origin.y) * fx);
-    }
-    static double H(sim::Vec3 p) { return Sane(p.z); }
-};
-
-enum class Outcome { Hit, Targeted, PassedOver };
+// Passed-over actors beyond these counts, the farthest from the player first, are left out: a
+// world of a hundred thousand actors would bury the few that matter under names.
+constexpr std::size_t kMaxPassedOverDrawn = 1000;
+constexpr std::size_t kMaxPassedOverLabelled = 40;
 
 struct ActorStyle {
-    Outcome outcome = Outcome::PassedOver;
-    std::string note; // why it was passed over, when a scan said so
+    bool drawn = true;
+    bool labelled = true;
+    std::vector<sim::Vec3> hitPlaces; // where it stood when hit
 };
 
 class Picture {
 public:
-    Picture(const Playback& playback, const Report& report) : playback_(playback), report_(report) {
-        const sim::Vec3 facing = playback.scenario.player.facing;
-        const double length = std::hypot(facing.x, facing.y);
-        const sim::Vec3 start = playback.actors.front().start;
-        frame_.origin = {static_cast<float>(Sane(start.x)), static_cast<float>(Sane(start.y)),
-                         static_cast<float>(Sane(start.z))};
-        if (length > 0.0) {
-            frame_.fx = facing.x / length;
-            frame_.fy = facing.y / length;
-        }
-        ClassifyActors();
+    Picture(const Playback& playback, const Report& report)
+        : playback_(playback), report_(report),
+          frame_(playback.actors.front().start, playback.scenario.player.facing) {
+        ChooseWhatToDraw();
         FitFrame();
     }
 
@@ -173,50 +97,72 @@ public:
     }
 
 private:
-    // ----- What happened to whom -----------------------------------------------------------
+    // ----- What to draw -------------------------------------------------------------------
 
-    void ClassifyActors() {
+    // Every actor that was hit or targeted is drawn and named; of those only passed over, the
+    // nearest to the player.
+    void ChooseWhatToDraw() {
         styles_.resize(playback_.actors.size());
-        std::set<std::string> hit;
-        std::set<std::string> targeted;
         for (const ProjectileReport& p : report_.projectiles) {
-            if (p.hitActor) {
-                hit.insert(*p.hitActor);
-            }
-            for (const SteeredRun& run : p.steered) {
-                targeted.insert(run.target);
+            if (p.hitActorIndex && *p.hitActorIndex < styles_.size()) {
+                styles_[*p.hitActorIndex].hitPlaces.push_back(p.hitActorPosition);
             }
         }
-        for (const ShotReport& shot : report_.shots) {
-            if (shot.target && shot.selection != Selection::Unchanged) {
-                targeted.insert(*shot.target);
-            }
-        }
+        std::vector<std::pair<double, std::size_t>> passed;
         for (std::size_t i = 1; i < playback_.actors.size(); ++i) {
-            const std::string& name = playback_.actors[i].name;
-            ActorStyle& style = styles_[i];
-            if (hit.count(name) != 0) {
-                style.outcome = Outcome::Hit;
-            } else if (targeted.count(name) != 0) {
-                style.outcome = Outcome::Targeted;
+            if (Outcome(i) == ActorOutcome::PassedOver) {
+                const sim::Vec3 p = playback_.actors[i].start;
+                passed.emplace_back(std::hypot(frame_.U(p), frame_.V(p)), i);
             }
-            for (const ShotReport& shot : report_.shots) {
-                for (const CandidateLine& c : shot.candidates) {
-                    if (c.name == name && c.verdict != "chosen" && style.note.empty()) {
-                        style.note = c.verdict;
-                    }
-                }
+        }
+        auto keepNearest = [&](std::size_t keep, bool ActorStyle::*flag) {
+            if (passed.size() <= keep) {
+                return;
             }
+            std::nth_element(passed.begin(), passed.begin() + static_cast<std::ptrdiff_t>(keep),
+                             passed.end());
+            for (auto it = passed.begin() + static_cast<std::ptrdiff_t>(keep); it != passed.end();
+                 ++it) {
+                styles_[it->second].*flag = false;
+            }
+        };
+        keepNearest(kMaxPassedOverDrawn, &ActorStyle::drawn);
+        keepNearest(kMaxPassedOverLabelled, &ActorStyle::labelled);
+        for (const ActorStyle& style : styles_) {
+            notDrawn_ += style.drawn ? 0 : 1;
+            notLabelled_ += style.labelled ? 0 : 1;
         }
     }
 
-    static const char* OutcomeColour(Outcome outcome) {
+    ActorOutcome Outcome(std::size_t i) const {
+        return i < report_.actors.size() ? report_.actors[i].outcome : ActorOutcome::PassedOver;
+    }
+
+    const std::string& Note(std::size_t i) const {
+        static const std::string none;
+        return i < report_.actors.size() ? report_.actors[i].note : none;
+    }
+
+    // Says what the picture leaves out; empty when it leaves out nothing.
+    std::string LeftOut() const {
+        if (notLabelled_ == 0) {
+            return "";
+        }
+        std::string text = Grouped(notLabelled_) + " passed-over actors not labelled";
+        if (notDrawn_ > 0) {
+            text += "; " + Grouped(notDrawn_) + " of them not drawn (only the " +
+                    Grouped(kMaxPassedOverDrawn) + " nearest the player are)";
+        }
+        return text;
+    }
+
+    static const char* OutcomeColour(ActorOutcome outcome) {
         switch (outcome) {
-        case Outcome::Hit:
+        case ActorOutcome::Hit:
             return kHitColour;
-        case Outcome::Targeted:
+        case ActorOutcome::Targeted:
             return kTargetedColour;
-        case Outcome::PassedOver:
+        case ActorOutcome::PassedOver:
             return kPassedColour;
         }
         return kPassedColour;
@@ -224,53 +170,34 @@ private:
 
     // ----- Frame ---------------------------------------------------------------------------
 
-    // The frame holds the player and every actor; trajectories may widen it by half again,
-    // and what flies farther leaves the picture.
     void FitFrame() {
-        Range u, v, h;
-        h.Include(frame_.origin.z + kPlayerHeight);
+        FrameFit fit(frame_, kPlayerHeight);
         for (std::size_t i = 1; i < playback_.actors.size(); ++i) {
             const ActorTrace& a = playback_.actors[i];
-            for (const sim::Vec3 p : {a.start, a.end}) {
-                u.Include(frame_.U(p) - a.desc.radius);
-                u.Include(frame_.U(p) + a.desc.radius);
-                v.Include(frame_.V(p) - a.desc.radius);
-                v.Include(frame_.V(p) + a.desc.radius);
-                h.Include(p.z);
-                h.Include(p.z + std::max(a.desc.height, a.desc.aimNodeHeight));
-            }
+            const double top = std::max(a.desc.height, a.desc.aimNodeHeight);
+            fit.IncludeBody(a.start, a.desc.radius, top);
+            fit.IncludeBody(a.end, a.desc.radius, top);
         }
-        Range uLimit = u, vLimit = v, hLimit = h;
-        uLimit.Grow(std::max(u.Size(), 500.0) * 0.5);
-        vLimit.Grow(std::max(v.Size(), 500.0) * 0.5);
-        hLimit.Grow(std::max(h.Size(), 300.0) * 0.5);
         for (const ProjectileTrace& p : playback_.projectiles) {
             for (const sim::UpdateRecord& r : p.track) {
-                u.Include(uLimit.Clamp(frame_.U(r.position)));
-                v.Include(vLimit.Clamp(frame_.V(r.position)));
-                h.Include(hLimit.Clamp(Frame::H(r.position)));
+                fit.IncludeFlight(r.position);
             }
         }
-        const double margin = std::max(u.Size(), v.Size()) * 0.06 + 60.0;
-        u.Grow(margin);
-        v.Grow(margin);
-        h.Grow(margin * 0.5);
-
-        scale_ = std::min(kPlotWidth / u.Size(), kMaxTopHeight / v.Size());
-        plotWidth_ = u.Size() * scale_;
-        if (v.Size() * scale_ < kMinPanelHeight) {
-            v.Grow((kMinPanelHeight / scale_ - v.Size()) / 2.0);
-        }
-        if (h.Size() * scale_ < kMinPanelHeight) {
-            h.Grow((kMinPanelHeight / scale_ - h.Size()) / 2.0);
-        }
-        u_ = u;
-        v_ = v;
-        h_ = h;
-        topY_ = 52.0 + 17.0 * static_cast<double>(DescriptionLines().size()) + 44.0;
-        topHeight_ = v.Size() * scale_;
+        PlotLimits limits;
+        limits.maxWidth = kPlotWidth;
+        limits.maxHeight = kMaxTopHeight;
+        limits.minPanel = kMinPanelHeight;
+        const PlotFrame plot = fit.Fit(limits);
+        u_ = plot.u;
+        v_ = plot.v;
+        h_ = plot.h;
+        scale_ = plot.scale;
+        plotWidth_ = plot.plotWidth;
+        const double noteLines = LeftOut().empty() ? 0.0 : 1.0;
+        topY_ = 52.0 + 17.0 * (static_cast<double>(DescriptionLines().size()) + noteLines) + 44.0;
+        topHeight_ = plot.TopHeight();
         sideY_ = topY_ + topHeight_ + kPanelGap;
-        sideHeight_ = h.Size() * scale_;
+        sideHeight_ = plot.SideHeight();
     }
 
     std::vector<std::string> DescriptionLines() const {
@@ -284,25 +211,26 @@ private:
 
     double GridStep() const { return NiceStep(u_.Size() / 10.0); }
 
-    // The multiples of `step` within `range`.
-    static std::vector<double> Multiples(const Range& range, double step) {
-        std::vector<double> values;
-        for (double k = std::ceil(range.low / step); k * step <= range.high; k += 1.0) {
-            values.push_back(k * step + 0.0); // + 0.0: no "-0"
-        }
-        return values;
-    }
-
     // ----- Drawing -------------------------------------------------------------------------
 
     void Title(std::string& out) const {
         out += "<text x=\"" + Px(kLeft) +
                "\" y=\"30\" font-size=\"20\" font-weight=\"bold\">Veerbolt sandbox: " +
-               Escape(report_.scenario) + "</text>\n";
+               XmlText(report_.scenario) + "</text>\n";
         double y = 52.0;
         for (const std::string& line : DescriptionLines()) {
             out += "<text x=\"" + Px(kLeft) + "\" y=\"" + Px(y) +
-                   "\" font-size=\"13\" fill=\"#444444\">" + Escape(line) + "</text>\n";
+                   "\" font-size=\"13\" fill=\"#444444\">" + XmlText(line) + "</text>\n";
+            y += 17.0;
+        }
+        if (const std::string leftOut = LeftOut(); !leftOut.empty()) {
+            out += SvgElement("text",
+                              {{"x", Px(kLeft)},
+                               {"y", Px(y)},
+                               {"id", "left-out"},
+                               {"font-size", "12"},
+                               {"fill", "#666666"}},
+                              leftOut);
             y += 17.0;
         }
         out += "<text x=\"" + Px(kLeft) + "\" y=\"" + Px(y + 1.0) +
@@ -315,14 +243,14 @@ private:
         const bool top = view == "top";
         out += "<g id=\"" + view + "-view\">\n";
         out += "<text x=\"" + Px(kLeft) + "\" y=\"" + Px(y - 9.0) +
-               "\" font-size=\"14\" font-weight=\"bold\">" + Escape(title) + "</text>\n";
+               "\" font-size=\"14\" font-weight=\"bold\">" + XmlText(title) + "</text>\n";
         out += "<rect x=\"" + Px(kLeft) + "\" y=\"" + Px(y) + "\" width=\"" + Px(plotWidth_) +
                "\" height=\"" + Px(height) + "\" fill=\"#fbfbf8\" stroke=\"#bbbbbb\"/>\n";
         Grid(out, top, y, height);
         out += "<text x=\"" + Px(kLeft + plotWidth_) + "\" y=\"" + Px(y + height + 28.0) +
                "\" text-anchor=\"end\" fill=\"#666666\">distance ahead of the player</text>\n";
         out += "<text transform=\"translate(" + Px(kLeft - 46.0) + "," + Px(y + height / 2.0) +
-               ") rotate(-90)\" text-anchor=\"middle\" fill=\"#666666\">" + Escape(axis) +
+               ") rotate(-90)\" text-anchor=\"middle\" fill=\"#666666\">" + XmlText(axis) +
                "</text>\n";
 
         out += "<g clip-path=\"url(#clip-" + view + ")\">\n";
@@ -371,10 +299,24 @@ private:
         return a.start.x != a.end.x || a.start.y != a.end.y || a.start.z != a.end.z;
     }
 
+    // A walking actor that was hit is drawn, solid, where each hit found it; where it started is
+    // then only an outline.
+    bool HitAway(std::size_t i) const {
+        return Moves(playback_.actors[i]) && !styles_[i].hitPlaces.empty();
+    }
+
     void TopActor(std::string& out, std::size_t i) const {
+        if (!styles_[i].drawn) {
+            return;
+        }
         const ActorTrace& a = playback_.actors[i];
-        const char* colour = OutcomeColour(styles_[i].outcome);
+        const char* colour = OutcomeColour(Outcome(i));
         const double r = std::max(a.desc.radius * scale_, 5.0);
+        auto disc = [&](sim::Vec3 p, const char* fill) {
+            out += "<circle cx=\"" + Px(X(frame_.U(p))) + "\" cy=\"" + Px(TopY(frame_.V(p))) +
+                   "\" r=\"" + Px(r) + "\" fill=\"" + fill + "\" fill-opacity=\"0.55\" stroke=\"" +
+                   colour + "\" stroke-width=\"1.5\"/>\n";
+        };
         if (Moves(a)) {
             out += "<line x1=\"" + Px(X(frame_.U(a.start))) + "\" y1=\"" +
                    Px(TopY(frame_.V(a.start))) + "\" x2=\"" + Px(X(frame_.U(a.end))) + "\" y2=\"" +
@@ -386,9 +328,12 @@ private:
                    colour + "\" stroke-dasharray=\"3 3\"/>\n";
             WalkTicks(out, a);
         }
-        out += "<circle cx=\"" + Px(X(frame_.U(a.start))) + "\" cy=\"" +
-               Px(TopY(frame_.V(a.start))) + "\" r=\"" + Px(r) + "\" fill=\"" + colour +
-               "\" fill-opacity=\"0.55\" stroke=\"" + colour + "\" stroke-width=\"1.5\"/>\n";
+        disc(a.start, HitAway(i) ? "none" : colour);
+        if (HitAway(i)) {
+            for (const sim::Vec3 place : styles_[i].hitPlaces) {
+                disc(place, colour);
+            }
+        }
     }
 
     // Where a walking actor is at whole seconds, so that a chase can be read off the picture.
@@ -409,21 +354,29 @@ private:
     }
 
     void SideActor(std::string& out, std::size_t i) const {
+        if (!styles_[i].drawn) {
+            return;
+        }
         const ActorTrace& a = playback_.actors[i];
-        const char* colour = OutcomeColour(styles_[i].outcome);
-        auto body = [&](sim::Vec3 p, bool solid) {
+        const char* colour = OutcomeColour(Outcome(i));
+        auto body = [&](sim::Vec3 p, const char* fill, bool dashed) {
             const double w = std::max(a.desc.radius * 2.0 * scale_, 6.0);
             const double x = X(frame_.U(p)) - w / 2.0;
-            const double top = SideY(p.z + a.desc.height);
+            const double top = SideY(PlayerAxes::H(p) + a.desc.height);
             out += "<rect x=\"" + Px(x) + "\" y=\"" + Px(top) + "\" width=\"" + Px(w) +
-                   "\" height=\"" + Px(SideY(p.z) - top) + "\" fill=\"" +
-                   (solid ? colour : "none") + "\" fill-opacity=\"0.55\" stroke=\"" + colour +
-                   (solid ? "\"" : "\" stroke-dasharray=\"3 3\"") + "/>\n";
+                   "\" height=\"" + Px(SideY(PlayerAxes::H(p)) - top) + "\" fill=\"" + fill +
+                   "\" fill-opacity=\"0.55\" stroke=\"" + colour +
+                   (dashed ? "\" stroke-dasharray=\"3 3\"" : "\"") + "/>\n";
         };
         if (Moves(a)) {
-            body(a.end, false);
+            body(a.end, "none", true);
         }
-        body(a.start, true);
+        body(a.start, HitAway(i) ? "none" : colour, false);
+        if (HitAway(i)) {
+            for (const sim::Vec3 place : styles_[i].hitPlaces) {
+                body(place, colour, false);
+            }
+        }
     }
 
     void TopPlayer(std::string& out) const {
@@ -446,6 +399,9 @@ private:
     }
 
     void ActorLabel(std::string& out, std::size_t i, bool top) const {
+        if (!styles_[i].labelled || !styles_[i].drawn) {
+            return;
+        }
         const ActorTrace& a = playback_.actors[i];
         const double x = X(frame_.U(a.start)) + std::max(a.desc.radius * scale_, 5.0) + 4.0;
         const double y =
@@ -453,9 +409,9 @@ private:
         if (x > kLeft + plotWidth_ || y < (top ? topY_ : sideY_)) {
             return;
         }
-        out += HaloText(x, y, "font-weight=\"bold\"", "#000000", Escape(a.name));
-        if (top && !styles_[i].note.empty() && styles_[i].outcome == Outcome::PassedOver) {
-            out += HaloText(x, y + 13.0, "font-size=\"10.5\"", "#555555", Escape(styles_[i].note));
+        out += HaloText(x, y, "font-weight=\"bold\"", "#000000", a.name);
+        if (top && !Note(i).empty() && Outcome(i) == ActorOutcome::PassedOver) {
+            out += HaloText(x, y + 13.0, "font-size=\"10.5\"", "#555555", Note(i));
         }
     }
 
@@ -472,10 +428,11 @@ private:
         const double low = top ? topY_ : sideY_;
         const double high = low + (top ? topHeight_ : sideHeight_);
         std::vector<std::pair<double, double>> points{
-            {X(frame_.U(p.launch)), top ? TopY(frame_.V(p.launch)) : SideY(Frame::H(p.launch))}};
+            {X(frame_.U(p.launch)),
+             top ? TopY(frame_.V(p.launch)) : SideY(PlayerAxes::H(p.launch))}};
         for (const sim::UpdateRecord& r : p.track) {
-            points.emplace_back(X(frame_.U(r.position)),
-                                top ? TopY(frame_.V(r.position)) : SideY(Frame::H(r.position)));
+            points.emplace_back(X(frame_.U(r.position)), top ? TopY(frame_.V(r.position))
+                                                             : SideY(PlayerAxes::H(r.position)));
         }
         auto inside = [&](const std::pair<double, double>& q) {
             return q.first >= left && q.first <= right && q.second >= low && q.second <= high;
@@ -510,7 +467,7 @@ private:
     void Trajectory(std::string& out, const ProjectileTrace& p, bool top) {
         auto point = [&](sim::Vec3 position) {
             return Px(X(frame_.U(position))) + "," +
-                   Px(top ? TopY(frame_.V(position)) : SideY(Frame::H(position)));
+                   Px(top ? TopY(frame_.V(position)) : SideY(PlayerAxes::H(position)));
         };
         std::string d = "M" + point(p.launch);
         for (const sim::UpdateRecord& r : p.track) {
@@ -524,7 +481,7 @@ private:
 
         const sim::Vec3 end = p.track.empty() ? p.launch : p.track.back().position;
         double x = X(frame_.U(end));
-        double y = top ? TopY(frame_.V(end)) : SideY(Frame::H(end));
+        double y = top ? TopY(frame_.V(end)) : SideY(PlayerAxes::H(end));
         if (p.state == sim::ProjectileState::Hit) {
             out += "<path d=\"M" + Px(x - 6) + "," + Px(y - 6) + " L" + Px(x + 6) + "," +
                    Px(y + 6) + " M" + Px(x - 6) + "," + Px(y + 6) + " L" + Px(x + 6) + "," +
@@ -540,11 +497,13 @@ private:
                    "stroke=\"" + colour + "\" stroke-width=\"2\"/>\n";
         }
         // The projectile's number beside its end, moved down until it no longer covers another.
+        // The slack keeps a label placed exactly one line below another from counting as covering
+        // it after rounding, which would move it by nothing, forever.
         double ly = y - 8.0;
         for (bool moved = true; moved;) {
             moved = false;
             for (const auto& [px, py] : labels_) {
-                if (std::fabs(px - x) < 16.0 && std::fabs(py - ly) < 13.0) {
+                if (std::fabs(px - x) < 16.0 && std::fabs(py - ly) < 13.0 - 1.0e-6) {
                     ly = py + 13.0;
                     moved = true;
                 }
@@ -566,7 +525,7 @@ private:
         y += 20.0;
         auto row = [&](const std::string& symbol, const std::string& text) {
             out += symbol;
-            out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y + 4.0) + "\">" + Escape(text) +
+            out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y + 4.0) + "\">" + XmlText(text) +
                    "</text>\n";
             y += 19.0;
         };
@@ -615,21 +574,21 @@ private:
             }
             for (const std::string& text : Wrap(line.first, kStoryChars)) {
                 out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y) + "\"" +
-                       (line.strong ? " font-weight=\"bold\"" : "") + ">" + Escape(text) +
+                       (line.strong ? " font-weight=\"bold\"" : "") + ">" + XmlText(text) +
                        "</text>\n";
                 y += 15.0;
             }
             for (const std::string& text : Wrap(line.second, kStoryChars)) {
                 if (!text.empty()) {
                     out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y) +
-                           "\" fill=\"#555555\">" + Escape(text) + "</text>\n";
+                           "\" fill=\"#555555\">" + XmlText(text) + "</text>\n";
                     y += 15.0;
                 }
             }
             y += 5.0;
         }
         out += "<text x=\"" + Px(x) + "\" y=\"" + Px(y + 6.0) +
-               "\" font-size=\"11\" fill=\"#555555\">" + Escape(ProjectileTotals()) + "</text>\n";
+               "\" font-size=\"11\" fill=\"#555555\">" + XmlText(ProjectileTotals()) + "</text>\n";
         out += "</g>\n";
         return y + 6.0;
     }
@@ -703,8 +662,10 @@ private:
 
     const Playback& playback_;
     const Report& report_;
-    Frame frame_;
+    PlayerAxes frame_;
     std::vector<ActorStyle> styles_;
+    std::size_t notDrawn_ = 0;
+    std::size_t notLabelled_ = 0;
     Range u_, v_, h_;
     double scale_ = 1.0;
     double plotWidth_ = kPlotWidth;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/body_contact.h"
 #include "sim/game_internal.h"
 #include "sim/vector_math.h"
 
@@ -120,8 +121,9 @@ void Game::Step() {
     const auto dt = static_cast<float>(game.timeStep);
     for (Actor* actor : game.actors) {
         const Vec3 velocity = actor->Velocity();
-        if (velocity.x != 0.0f || velocity.y != 0.0f || velocity.z != 0.0f) {
-            actor->SetPosition(Add(actor->Position(), Scale(velocity, dt)));
+        const Vec3 next = Add(actor->Position(), Scale(velocity, dt));
+        if ((velocity.x != 0.0f || velocity.y != 0.0f || velocity.z != 0.0f) && IsFinite(next)) {
+            actor->SetPosition(next); // an actor that would walk past the largest float stops
         }
     }
     for (Projectile* projectile : game.projectiles) {

@@ -1,43 +1,15 @@
 // The physics of one projectile update: it moves by its velocity over the time step (arrows also
 // fall), hits the first actor body the step passes through, and expires after its lifetime.
 
-#include <algorithm>
 #include <cstring>
 
+#include "sim/body_contact.h"
 #include "sim/game_internal.h"
 #include "sim/vector_math.h"
 
 namespace sim {
 
 using namespace layout;
-
-namespace {
-
-// Where along the step from `from` to `to` (0..1) the segment first comes within the actor's
-// body, a vertical cylinder; negative when it does not.
-float BodyContact(const Actor& actor, Vec3 from, Vec3 to) {
-    const Vec3 base = actor.Position();
-    const ActorDesc& desc = actor.Desc();
-    const float dx = to.x - from.x;
-    const float dy = to.y - from.y;
-    const float ox = from.x - base.x;
-    const float oy = from.y - base.y;
-    const float horizontal = dx * dx + dy * dy;
-    float closest = horizontal > 0.0f ? -(ox * dx + oy * dy) / horizontal : 0.0f;
-    closest = std::clamp(closest, 0.0f, 1.0f);
-    for (float t : {0.0f, closest, 1.0f}) {
-        const float px = ox + dx * t;
-        const float py = oy + dy * t;
-        const float z = from.z + (to.z - from.z) * t;
-        if (px * px + py * py <= desc.radius * desc.radius && z >= base.z &&
-            z <= base.z + desc.height) {
-            return t;
-        }
-    }
-    return -1.0f;
-}
-
-} // namespace
 
 void AdvanceProjectile(Game::Impl& game, Projectile::Impl& projectile) {
     if (projectile.state != ProjectileState::Flying) {
@@ -53,6 +25,12 @@ void AdvanceProjectile(Game::Impl& game, Projectile::Impl& projectile) {
         velocity.z -= Game::kGravity * dt;
     }
     ++projectile.updates;
+    if (!IsFinite(to) || !IsFinite(velocity)) {
+        // Past the largest float: the projectile is gone where it last was.
+        to = IsFinite(from) ? from : Vec3{};
+        velocity = {};
+        projectile.state = ProjectileState::Expired;
+    }
 
     const Actor* hit = nullptr;
     float hitAt = 2.0f;
@@ -71,7 +49,8 @@ void AdvanceProjectile(Game::Impl& game, Projectile::Impl& projectile) {
         projectile.state = ProjectileState::Hit;
         projectile.hitActor = hit;
         projectile.hitTime = game.time + hitAt * game.timeStep;
-    } else if (projectile.updates * game.timeStep >= projectile.lifetime) {
+    } else if (projectile.state == ProjectileState::Flying &&
+               projectile.updates * game.timeStep >= projectile.lifetime) {
         projectile.state = ProjectileState::Expired;
     }
     Put(projectile.object, projectile::kPosition, to);

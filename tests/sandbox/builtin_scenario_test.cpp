@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "sandbox_process.h"
@@ -79,16 +81,18 @@ TEST_F(BuiltInScenario, TheNearestEligibleActorWinsOverANearerExcludedOneAndANon
         verdicts.push_back(candidate["name"].get<std::string>() + ": " +
                            candidate["verdict"].get<std::string>());
         if (candidate["distance"].is_number()) {
-            distance[candidate["name"]] = candidate["distance"];
+            distance.emplace(candidate["name"], candidate["distance"]);
         }
     }
     EXPECT_THAT(verdicts,
                 ElementsAre("player: skipped handle", "barrel: not an actor (type code 0x1F)",
                             "ghost: excluded", "wolf: chosen", "bandit: farther",
                             "rock: not an actor (type code 0x1F)"));
-    EXPECT_LT(distance["barrel"], distance["wolf"]);
-    EXPECT_LT(distance["ghost"], distance["wolf"]);
-    EXPECT_LT(distance["wolf"], distance["bandit"]);
+    // at(): a distance the report left out is a failure, not a zero.
+    ASSERT_EQ(distance.size(), 5u);
+    EXPECT_LT(distance.at("barrel"), distance.at("wolf"));
+    EXPECT_LT(distance.at("ghost"), distance.at("wolf"));
+    EXPECT_LT(distance.at("wolf"), distance.at("bandit"));
     // The companion's target and the casts that don't qualify leave the actor list unread.
     EXPECT_TRUE(Shot(1)["candidates"].empty());
     EXPECT_TRUE(Shot(2)["candidates"].empty());
@@ -106,6 +110,10 @@ TEST_F(BuiltInScenario, ProjectilesFollowTheirTargetExceptWhileHomingIsOff) {
             ASSERT_EQ(p["steered"].size(), 1u);
             EXPECT_EQ(p["steered"][0]["target"], p["hitActor"]);
             EXPECT_EQ(p["steered"][0]["updates"], p["updates"]);
+            // From its launch to its hit.
+            EXPECT_NEAR(p["steered"][0]["startTime"].get<double>(), p["launchTime"].get<double>(),
+                        1e-6);
+            EXPECT_NEAR(p["steered"][0]["endTime"].get<double>(), p["endTime"].get<double>(), 1e-6);
         }
     }
 }
@@ -126,6 +134,17 @@ TEST_F(BuiltInScenario, LogAndToggleNotificationsComeInOrder) {
     EXPECT_LT(notices[0]["time"].get<double>(), Shot(4)["time"].get<double>());
     EXPECT_GT(notices[1]["time"].get<double>(), Shot(4)["time"].get<double>());
     EXPECT_LT(notices[1]["time"].get<double>(), Shot(5)["time"].get<double>());
+}
+
+TEST_F(BuiltInScenario, TheSummaryCountsOutcomesAndHitsPerActor) {
+    const json& summary = (*report_)["summary"];
+    EXPECT_EQ(summary["shots"],
+              json({{"total", 6}, {"nearest", 3}, {"companion", 1}, {"unchanged", 2}}));
+    EXPECT_EQ(summary["projectiles"], json({{"total", 6}, {"hit", 6}, {"gone", 0}, {"flying", 0}}));
+    EXPECT_EQ(summary["hitsByActor"], json({{"bandit", 2}, {"rock", 1}, {"wolf", 3}}));
+    EXPECT_EQ(summary["homing"], json({{"switchedOff", 1}, {"switchedOn", 1}}));
+    EXPECT_EQ(summary["actors"], json({{"hit", 3}, {"targeted", 0}, {"passed over", 2}}));
+    EXPECT_TRUE((*report_)["snapped"].empty()); // every event falls on an update
 }
 
 TEST_F(BuiltInScenario, TheReportIsTheSameOnEveryRun) {

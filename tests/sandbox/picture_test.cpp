@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "csv_reader.h"
 #include "sandbox_process.h"
 #include "xml_document.h"
 
@@ -68,21 +68,25 @@ TEST(Pictures, EveryShippedScenarioDrawsOnePathPerProjectileAndOneCsvRowPerUpdat
         ExpectOnePathPerProjectile(*svg.root, "side-view", projectiles);
 
         // Rows per projectile and steered rows per projectile, against the report.
-        std::istringstream csv(ReadText(process.Folder() / "p.csv"));
-        std::string line;
-        std::getline(csv, line);
-        EXPECT_EQ(line, "time,projectile,kind,x,y,z,vx,vy,vz,steered");
+        const auto csv = ParseCsv(ReadText(process.Folder() / "p.csv"));
+        ASSERT_TRUE(csv.has_value()) << "the CSV does not parse";
+        ASSERT_FALSE(csv->empty());
+        EXPECT_EQ(csv->front(), (CsvRecord{"time", "projectile", "kind", "x", "y", "z", "vx", "vy",
+                                           "vz", "steered", "target"}));
         std::map<int, int> rows;
         std::map<int, int> steered;
-        while (std::getline(csv, line)) {
-            std::vector<std::string> cells;
-            std::istringstream fields(line);
-            for (std::string cell; std::getline(fields, cell, ',');) {
-                cells.push_back(cell);
+        std::map<int, std::set<std::string>> targets;
+        for (std::size_t r = 1; r < csv->size(); ++r) {
+            const CsvRecord& cells = (*csv)[r];
+            ASSERT_EQ(cells.size(), 11u) << r;
+            const int id = std::stoi(cells[1]);
+            ++rows[id];
+            steered[id] += cells[9] == "1" ? 1 : 0;
+            // A target exactly where the plug-in steered.
+            EXPECT_EQ(cells[10].empty(), cells[9] == "0") << r;
+            if (!cells[10].empty()) {
+                targets[id].insert(cells[10]);
             }
-            ASSERT_EQ(cells.size(), 10u) << line;
-            ++rows[std::stoi(cells[1])];
-            steered[std::stoi(cells[1])] += cells[9] == "1" ? 1 : 0;
         }
         for (const json& p : report["projectiles"]) {
             const int id = p["id"];
@@ -92,8 +96,29 @@ TEST(Pictures, EveryShippedScenarioDrawsOnePathPerProjectileAndOneCsvRowPerUpdat
             }
             EXPECT_EQ(rows[id], p["updates"].get<int>()) << "projectile " << id;
             EXPECT_EQ(steered[id], steeredUpdates) << "projectile " << id;
+            std::set<std::string> steeredAt;
+            for (const json& stretch : p["steered"]) {
+                steeredAt.insert(stretch["target"].get<std::string>());
+            }
+            EXPECT_EQ(targets[id], steeredAt) << "projectile " << id;
         }
     }
+}
+
+TEST(Pictures, AHitIsMarkedWhereTheActorStoodWhenItWasHit) {
+    SandboxProcess process;
+    const ProgramRun run = process.Start({"--svg", "d.svg"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const XmlParse svg = ParseXml(ReadText(process.Folder() / "d.svg"));
+    ASSERT_NE(svg.root, nullptr) << svg.error;
+    std::set<std::string> filled;
+    for (const XmlElement* circle : svg.root->FindById("top-view")->Descendants("circle")) {
+        if (circle->Attribute("fill") == "#d62728") {
+            filled.insert(circle->Attribute("cx") + "," + circle->Attribute("cy"));
+        }
+    }
+    // The bandit and the rock where they stand, the walking wolf at each of its three hits.
+    EXPECT_EQ(filled.size(), 5u);
 }
 
 TEST(Pictures, NamesAreWrittenAsXmlText) {

@@ -1,0 +1,76 @@
+#pragma once
+// The frame of the picture: which stretch of the world each view shows and at what scale. The
+// frame holds the player and every actor's body; flights may widen it by half again, and what
+// flies farther leaves the picture. Both views share one scale, so angles are true.
+
+#include <vector>
+
+#include "sim/game.h"
+
+namespace sandbox {
+
+struct Range {
+    double low = 0.0;
+    double high = 0.0;
+    void Include(double value);
+    double Size() const { return high - low; }
+    void Grow(double amount);
+    double Clamp(double value) const;
+};
+
+// Coordinates beyond this are drawn at it, and a NaN at 0: a world that large has nothing left to
+// see, and the picture's numbers stay finite whatever the scenario holds.
+inline constexpr double kFar = 1.0e7;
+double Sane(double value);
+
+// A round step (1, 2, 2.5 or 5 times a power of ten) of at least `raw`.
+double NiceStep(double raw);
+
+// The multiples of `step` within `range`, never "-0".
+std::vector<double> Multiples(const Range& range, double step);
+
+// Picture coordinates: u ahead of the player, v to the player's left, h up.
+struct PlayerAxes {
+    sim::Vec3 origin{};
+    double fx = 0.0;
+    double fy = 1.0;
+    PlayerAxes() = default;
+    PlayerAxes(sim::Vec3 player, sim::Vec3 facing); // facing straight up or down: +y ahead
+    double U(sim::Vec3 p) const;
+    double V(sim::Vec3 p) const;
+    static double H(sim::Vec3 p);
+};
+
+struct PlotFrame {
+    Range u, v, h;
+    double scale = 1.0;     // pixels per game unit
+    double plotWidth = 0.0; // pixels of the u range
+    double TopHeight() const { return v.Size() * scale; }
+    double SideHeight() const { return h.Size() * scale; }
+    double GridStep() const { return NiceStep(u.Size() / 10.0); }
+};
+
+struct PlotLimits {
+    double maxWidth = 900.0;  // pixels at most for the forward axis
+    double maxHeight = 620.0; // pixels at most for the top view's sideways axis
+    double minPanel = 150.0;  // pixels at least for each view's height
+};
+
+// Gathers what the frame must hold, then fits it.
+class FrameFit {
+public:
+    FrameFit(const PlayerAxes& axes, double playerHeight);
+    // An upright body at `feet` reaching `top` above them: always in the frame.
+    void IncludeBody(sim::Vec3 feet, double radius, double top);
+    // A point of a flight: in the frame as far as half again the bodies' extent.
+    void IncludeFlight(sim::Vec3 point);
+    PlotFrame Fit(const PlotLimits& limits) const;
+
+private:
+    PlayerAxes axes_;
+    Range u_, v_, h_;
+    bool anyFlight_ = false;
+    Range flightU_, flightV_, flightH_;
+};
+
+} // namespace sandbox

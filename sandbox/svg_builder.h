@@ -1,0 +1,30 @@
+#pragma once
+// The pieces an SVG document is made of, always well formed: text and attribute values escaped,
+// characters that XML forbids and bytes that are not UTF-8 replaced, numbers always finite.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace sandbox {
+
+// Text for an XML element or attribute value: & < > " ' as entities; control characters other
+// than tab, line feed and carriage return, U+FFFE, U+FFFF and bytes that are not UTF-8 as U+FFFD.
+std::string XmlText(std::string_view text);
+
+// A pixel coordinate with one decimal; a value that is not finite is drawn at 0.
+std::string Px(double value);
+
+using SvgAttributes = std::initializer_list<std::pair<std::string_view, std::string>>;
+
+// <name a="..."/> or, with text, <name a="...">text</name>; values and text are escaped here.
+std::string SvgElement(std::string_view name, SvgAttributes attributes);
+std::string SvgElement(std::string_view name, SvgAttributes attributes, std::string_view text);
+
+// Text on a white halo, so that it stays readable over lines: the halo is a copy underneath,
+// which every renderer draws (unlike paint-order). `style` is extra attributes, already escaped.
+std::string HaloText(double x, double y, const std::string& style, const std::string& fill,
+                     std::string_view text);
+
+} // namespace sandbox
