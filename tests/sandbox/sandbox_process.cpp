@@ -7,8 +7,6 @@
 #include <sstream>
 
 namespace sandbox_test {
-namespace {
-
 std::string ShellQuoted(const std::string& text) {
     std::string quoted = "'";
     for (const char c : text) {
@@ -16,8 +14,6 @@ std::string ShellQuoted(const std::string& text) {
     }
     return quoted + "'";
 }
-
-} // namespace
 
 SandboxProcess::SandboxProcess() {
     std::string pattern = (fs::temp_directory_path() / "veerbolt-sandbox-test-XXXXXX").string();

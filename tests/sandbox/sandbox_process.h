@@ -34,4 +34,7 @@ private:
 // The file's bytes; empty when it can't be read.
 std::string ReadText(const fs::path& path);
 
+// The text as one word of the shell, whatever it holds.
+std::string ShellQuoted(const std::string& text);
+
 } // namespace sandbox_test
