@@ -67,8 +67,15 @@ public:
     bool end_object() override { return Close(); }
     bool end_array() override { return Close(); }
 
-    bool parse_error(std::size_t, const std::string&,
+    bool parse_error(std::size_t, const std::string& lastToken,
                      const nlohmann::json::exception& error) override {
+        constexpr int kNumberOverflow = 406;
+        if (error.id == kNumberOverflow) {
+            // Well-formed JSON all the same: the field it belongs to takes the blame.
+            Fail(PathOf(frames_.size(), false),
+                 Printable(lastToken) + " is out of range (no number is larger than " +
+                     "1.8e+308, and every field's own limit is far below)");
+        }
         throw ScenarioError(ParseErrorText(error.what()));
     }
 
@@ -83,12 +90,15 @@ private:
     }
 
     // The path of the value being read in frames_[depth - 1], e.g. `actors[1].name`.
-    std::string PathOf(std::size_t depth) const {
+    // With `placed` false, the innermost value has not been placed yet (it could not be read).
+    std::string PathOf(std::size_t depth, bool placed = true) const {
         std::string path;
         for (std::size_t i = 0; i < depth; ++i) {
             const Frame& frame = frames_[i];
             if (frame.container->is_array()) {
-                path += "[" + std::to_string(frame.container->size() - 1) + "]";
+                const bool innermost = i + 1 == depth;
+                const std::size_t index = frame.container->size() - (placed || !innermost ? 1 : 0);
+                path += "[" + std::to_string(index) + "]";
             } else {
                 path += (path.empty() ? "" : ".") + frame.key;
             }

@@ -44,8 +44,9 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
         {"invalid JSON", R"({"duration": 2, "timeline": [})",
          "invalid JSON: parse error at line 1, column 30"},
         {"empty file", "", "invalid JSON: parse error at line 1, column 1"},
-        {"number too large", R"({"duration": 1e999, "timeline": []})",
-         "invalid JSON: number overflow parsing '1e999'"},
+        {"number too large for JSON", R"({"duration": 1e999, "timeline": []})",
+         "duration: 1e999 is out of range (no number is larger than 1.8e+308, and every field's "
+         "own limit is far below)"},
         {"not an object", "[1, 2, 3]", "top level: expected an object"},
         {"missing duration", R"({"timeline": []})", "duration: required field is missing"},
         {"missing timeline", R"({"duration": 2})", "timeline: required field is missing"},
@@ -138,6 +139,10 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
                                                {"name": "b", "position": [1, 0, 0], "name": "c"}])"),
          "actors[1].name: duplicate key"},
         {"duplicate key at the top", With(R"("duration": 3)"), "duration: duplicate key"},
+        {"a number too large for JSON in an array",
+         With(R"("actors": [{"name": "a", "position": [0, -1e400, 0]}])"),
+         "actors[0].position[1]: -1e400 is out of range (no number is larger than 1.8e+308, and "
+         "every field's own limit is far below)"},
         {"nesting too deep", std::string(65, '[') + std::string(65, ']'),
          "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]"
          "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]"
