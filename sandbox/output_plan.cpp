@@ -33,6 +33,12 @@ void CheckOutputs(const std::vector<InputFile>& inputs, const std::vector<Output
         if (std::filesystem::is_directory(output.path, ignored)) {
             throw OutputError(output.option + " " + output.path + " is a directory, not a file");
         }
+        // Found out now rather than after a long run: the folder it goes into must be there.
+        const std::filesystem::path folder = std::filesystem::path(output.path).parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ignored)) {
+            throw OutputError(output.option + " " + output.path + ": there is no folder " +
+                              folder.string() + " to write it into");
+        }
         const FileIdentity identity = IdentityOf(output.path);
         for (const InputFile& input : inputs) {
             if (InputIdentity(input) == identity) {

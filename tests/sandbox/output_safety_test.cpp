@@ -132,12 +132,12 @@ TEST_F(OutputSafety, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporary) {
                                                             "module.so", "r.json", "story.svg"));
 }
 
-TEST_F(OutputSafety, AnOutputIntoAMissingFolderFailsAfterTheReport) {
+TEST_F(OutputSafety, AnOutputIntoAMissingFolderIsRefusedBeforePlaying) {
     const ProgramRun run = process_.Start({"mine.json", "--svg", "no/such/folder/picture.svg"});
-    EXPECT_EQ(run.exitCode, kFailed);
-    EXPECT_EQ(run.err, "veerbolt-sandbox: cannot write no/such/folder/picture.svg: No such file "
-                       "or directory\n");
-    EXPECT_THAT(run.out, testing::HasSubstr("Summary:"));
+    EXPECT_EQ(run.exitCode, kRefused);
+    EXPECT_EQ(run.err, "veerbolt-sandbox: --svg no/such/folder/picture.svg: there is no folder "
+                       "no/such/folder to write it into\n");
+    EXPECT_EQ(run.out, "");
 }
 
 } // namespace
