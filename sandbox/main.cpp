@@ -5,6 +5,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,7 +125,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error);
+        // The parser's messages quote the command line, which may hold anything.
+        std::ostringstream messages;
+        const int code = app.exit(error, std::cout, messages);
+        std::fputs(sandbox::PrintableLines(messages.str()).c_str(), stderr);
         return code == 0 ? kOk : kBadScenario;
     }
     // Counted, not tested for emptiness: an empty name given on purpose is an error later.

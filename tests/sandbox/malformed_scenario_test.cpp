@@ -211,6 +211,9 @@ TEST(MalformedScenario, FilesThatCannotBeReadAndBadCommandLines) {
         {{"pipe"}, 2, pipe.c_str()},
         {{"big.json"}, 2, big.c_str()},
         {{"--no-such-option"}, 2, "The following argument was not expected: --no-such-option"},
+        {{"--no-such-option\x1B[2J"},
+         2,
+         "The following argument was not expected: --no-such-option\\x1B[2J"},
         {{"--plugin", "missing.so"}, 1, "veerbolt-sandbox: cannot load the plug-in missing.so"},
         {{"--plugin", VEERBOLT_COMPANION_MODULE}, 1, "is not an SKSE plug-in"},
     };
