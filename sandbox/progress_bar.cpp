@@ -19,7 +19,7 @@ bool IsTerminal(std::FILE* stream) {
 }
 
 ProgressBar::ProgressBar(std::FILE* stream, bool show, Clock::duration delay)
-    : stream_(stream), show_(show && stream != nullptr), start_(Clock::now()), delay_(delay),
+    : stream_(stream), show_(show && stream != nullptr), start_(Clock::now()),
       nextDraw_(start_ + delay) {}
 
 ProgressBar::~ProgressBar() {

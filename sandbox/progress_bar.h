@@ -30,7 +30,6 @@ private:
     std::FILE* stream_;
     bool show_;
     Clock::time_point start_;
-    Clock::duration delay_;
     Clock::time_point nextDraw_;
     bool drawn_ = false;
 };
