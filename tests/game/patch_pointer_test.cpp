@@ -1,12 +1,5 @@
 #include <gtest/gtest.h>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +8,7 @@
 #include "game/game_addresses.h"
 #include "game/patch_pointer.h"
 #include "sim/game.h"
+#include "support/released_page.h"
 
 namespace {
 
@@ -61,17 +55,8 @@ TEST_F(PatchPointerTest, WritesExactlyTheSlotAndRestoresTheProtection) {
 
 TEST_F(PatchPointerTest, AProtectionChangeThatFailsLeavesTheSlotAloneAndSaysWhich) {
     // An address with no mapping: the protection can't be lifted, and a store would fault.
-#if defined(_WIN32)
-    void* mapping = VirtualAlloc(nullptr, 0x1000, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    void* mapping = test::ReleasedPage();
     ASSERT_NE(mapping, nullptr);
-    ASSERT_TRUE(VirtualFree(mapping, 0, MEM_RELEASE));
-#else
-    const long page = sysconf(_SC_PAGESIZE);
-    void* mapping = mmap(nullptr, static_cast<std::size_t>(page), PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(mapping, MAP_FAILED);
-    ASSERT_EQ(munmap(mapping, static_cast<std::size_t>(page)), 0);
-#endif
     auto* slot = static_cast<void**>(mapping) + 3;
 
     testing::internal::CaptureStdout();

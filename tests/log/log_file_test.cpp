@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <list>
@@ -11,8 +10,9 @@
 #include <vector>
 
 #include "log/debug_log.h"
+#include "log/log_file_checks.h"
+#include "log/log_file_test.h"
 #include "support/held_file.h"
-#include "support/plugin_test.h"
 
 namespace {
 
@@ -20,36 +20,12 @@ namespace fs = std::filesystem;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
-using test::kEditorLine;
 using test::kVersionLine;
+using test::LogFileTest;
 constexpr char kHeldContent[] = "held by another program";
 
-class LogFileTest : public test::PluginTest {
-protected:
-    // Query and Load as the host does at game start; returns what reached standard output.
-    std::string RunGameStart(std::uint32_t runtime = sim::Host::kRuntime1_5_39) {
-        sim::Host& host = StartHost();
-        CaptureStdout();
-        host.Query(runtime);
-        host.Load();
-        return GetCapturedStdout();
-    }
-
-    // Every entry below `folder`, as paths relative to it.
-    static std::vector<std::string> Entries(const fs::path& folder) {
-        std::vector<std::string> entries;
-        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-            entries.push_back(fs::relative(entry.path(), folder).generic_string());
-        }
-        std::sort(entries.begin(), entries.end());
-        return entries;
-    }
-};
-
 TEST_F(LogFileTest, MissingFoldersAreCreatedAndExistingOnesKept) {
-#if !defined(_WIN32)
-    ASSERT_FALSE(fs::exists(logs_.Documents())); // created along the way too
-#endif
+    ASSERT_NO_FATAL_FAILURE(test::ExpectNoDocumentsFolderYet(logs_)); // created along the way too
     const fs::path myGames = logs_.Documents() / "My Games";
     fs::create_directories(myGames);
     std::ofstream(myGames / "keep.txt") << "kept";
@@ -144,57 +120,7 @@ TEST_F(LogFileTest, LinesBeforeTheQueryMakeNoFile) {
     host.SendMessage(sim::kDataLoadedMessage);
     EXPECT_EQ(GetCapturedStdout(), test::OutputLines({"Load", "Fixsight is not detected"}));
     EXPECT_FALSE(fs::exists(logs_.File()));
-#if !defined(_WIN32)
-    EXPECT_TRUE(fs::is_empty(logs_.Root())); // not even the documents folder
-#endif
+    test::ExpectNothingMadeForTheLog(logs_); // not even the documents folder
 }
-
-#if !defined(_WIN32)
-// The documents folder comes from HOME on POSIX; on Windows it can't be taken away from a test.
-
-TEST_F(LogFileTest, NoDocumentsFolderLogsTwoLinesAndRunsOnWithoutAFile) {
-    logs_.UnsetHome();
-
-    const std::string output = RunGameStart(0x01050260);
-    StopHost();
-
-    EXPECT_EQ(output,
-              test::OutputLines({
-                  "SHGetFolderPath 00000005 failed (result = 80004005 lasterr = 00000002)",
-                  "Assertion failed in IDebugLog (64): SUCCEEDED(err) (code = FFFFFFFF80004005 "
-                  "(-2147467259))",
-                  kVersionLine,
-                  "Load",
-              }));
-    EXPECT_TRUE(fs::is_empty(logs_.Root()));
-}
-
-TEST_F(LogFileTest, PathOverTheLimitOpensNoFile) {
-    // HOME + "/Documents" + "/My Games/Skyrim Special Edition/SKSE/Veerbolt.log"
-    constexpr std::size_t kAddedLength = 10 + 50;
-    for (const std::size_t pathLength : {std::size_t{259}, std::size_t{260}}) {
-        SCOPED_TRACE(pathLength);
-        StopHost();
-        const std::size_t homeLength = pathLength - kAddedLength;
-        const std::string prefix = logs_.Root().string() + "/";
-        ASSERT_LT(prefix.size(), homeLength);
-        const fs::path home = prefix + std::string(homeLength - prefix.size(), 'h');
-        fs::create_directory(home);
-        logs_.SetHome(home);
-        ASSERT_EQ(logs_.File().string().size(), pathLength);
-
-        CaptureStdout();
-        sim::Host& host = StartHost();
-        host.Query(sim::Host::kRuntime1_5_39, 1);
-        EXPECT_EQ(GetCapturedStdout(), test::OutputLines({kEditorLine}));
-        if (pathLength <= 259) {
-            EXPECT_EQ(logs_.Read(), test::LogLines({kEditorLine}));
-        } else {
-            EXPECT_FALSE(fs::exists(logs_.Documents() / "My Games"));
-        }
-        fs::remove_all(home);
-    }
-}
-#endif
 
 } // namespace

@@ -1,17 +1,10 @@
+// What every platform's log folder shares: the expected bytes, reading, and removing the logs.
+
 #include "support/log_folder.h"
 
 #include <fstream>
 #include <iterator>
 #include <system_error>
-
-#if defined(_WIN32)
-#include <shlobj.h>
-#include <windows.h>
-#else
-#include <cerrno>
-#include <cstdlib>
-#include <unistd.h>
-#endif
 
 namespace test {
 namespace {
@@ -27,7 +20,7 @@ std::string JoinLines(std::initializer_list<std::string_view> lines, std::string
 } // namespace
 
 std::string LogLines(std::initializer_list<std::string_view> lines) {
-    return JoinLines(lines, kLogLineEnd);
+    return JoinLines(lines, LogLineEnd());
 }
 
 std::string OutputLines(std::initializer_list<std::string_view> lines) {
@@ -48,54 +41,5 @@ void LogFolder::RemoveLogFiles() const {
         fs::remove(File(Suffix(attempt)), ignored);
     }
 }
-
-#if defined(_WIN32)
-
-LogFolder::LogFolder() {
-    char documents[MAX_PATH] = {};
-    SHGetFolderPathA(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, documents);
-    documents_ = documents;
-    RemoveLogFiles();
-}
-
-LogFolder::~LogFolder() {
-    RemoveLogFiles();
-}
-
-#else
-
-LogFolder::LogFolder() {
-    std::string pattern = (fs::temp_directory_path() / "veerbolt-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw fs::filesystem_error("mkdtemp", pattern,
-                                   std::error_code(errno, std::generic_category()));
-    }
-    root_ = pattern;
-    if (const char* home = std::getenv("HOME")) {
-        savedHome_ = home;
-    }
-    SetHome(root_);
-}
-
-LogFolder::~LogFolder() {
-    if (savedHome_) {
-        setenv("HOME", savedHome_->c_str(), 1);
-    } else {
-        unsetenv("HOME");
-    }
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-}
-
-void LogFolder::SetHome(const fs::path& home) {
-    setenv("HOME", home.c_str(), 1);
-    documents_ = home / "Documents";
-}
-
-void LogFolder::UnsetHome() {
-    unsetenv("HOME");
-}
-
-#endif
 
 } // namespace test

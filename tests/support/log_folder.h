@@ -17,11 +17,7 @@ namespace test {
 namespace fs = std::filesystem;
 
 // The log file is written in text mode: each newline becomes the platform's line end.
-#if defined(_WIN32)
-inline constexpr std::string_view kLogLineEnd = "\r\n";
-#else
-inline constexpr std::string_view kLogLineEnd = "\n";
-#endif
+std::string_view LogLineEnd();
 
 // The bytes the log file holds after these lines.
 std::string LogLines(std::initializer_list<std::string_view> lines);
@@ -56,20 +52,16 @@ public:
         return attempt == 0 ? std::string() : std::to_string(attempt - 1);
     }
 
-#if !defined(_WIN32)
-    // The temporary folder that HOME points at, removed with everything in it afterwards.
-    const fs::path& Root() const {
-        return root_;
-    }
+    // POSIX only, defined in log_folder_posix.cpp (a Windows test that calls them doesn't link):
+    // the temporary folder that HOME points at, removed with everything in it afterwards, and
+    // HOME itself.
+    const fs::path& Root() const;
     void SetHome(const fs::path& home);
     void UnsetHome();
-#endif
 
 private:
-#if !defined(_WIN32)
-    fs::path root_;
-    std::optional<std::string> savedHome_;
-#endif
+    fs::path root_;                        // POSIX only
+    std::optional<std::string> savedHome_; // POSIX only
     fs::path documents_;
 };
 

@@ -1,0 +1,4 @@
+/* The double's one export on Windows. */
+#pragma once
+
+#define FIXSIGHT_EXPORT __declspec(dllexport)
