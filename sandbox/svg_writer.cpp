@@ -52,6 +52,7 @@ constexpr std::size_t kMaxPassedOverLabelled = 40;
 struct ActorStyle {
     bool drawn = true;
     bool labelled = true;
+    bool labelledInSide = true;       // the side view leaves out names that would cover another
     std::vector<sim::Vec3> hitPlaces; // where it stood when hit
 };
 
@@ -62,6 +63,7 @@ public:
           frame_(playback.actors.front().start, playback.scenario.player.facing) {
         ChooseWhatToDraw();
         FitFrame();
+        DropCoveringLabels();
     }
 
     std::string Draw() {
@@ -132,6 +134,60 @@ private:
             notDrawn_ += style.drawn ? 0 : 1;
             notLabelled_ += style.labelled ? 0 : 1;
         }
+    }
+
+    // In a crowd, a passed-over actor's label that would cover another label is left out, the
+    // nearest to the player kept first: fewer labels, each of them readable. Hit and targeted
+    // actors keep theirs. The top view decides which actors are labelled at all (and so what the
+    // title counts); the side view, where a row of actors stands at one distance, thins its own.
+    void DropCoveringLabels() {
+        for (const bool top : {true, false}) {
+            std::vector<LabelBox> placed;
+            std::vector<std::pair<double, std::size_t>> passed;
+            for (std::size_t i = 1; i < playback_.actors.size(); ++i) {
+                if (!styles_[i].labelled || !styles_[i].drawn) {
+                    continue;
+                }
+                if (Outcome(i) == ActorOutcome::PassedOver) {
+                    const sim::Vec3 p = playback_.actors[i].start;
+                    passed.emplace_back(std::hypot(frame_.U(p), frame_.V(p)), i);
+                } else {
+                    placed.push_back(LabelBoxOf(i, top));
+                }
+            }
+            std::sort(passed.begin(), passed.end());
+            for (const auto& [distance, i] : passed) {
+                const LabelBox box = LabelBoxOf(i, top);
+                if (std::none_of(placed.begin(), placed.end(),
+                                 [&](const LabelBox& other) { return box.Covers(other); })) {
+                    placed.push_back(box);
+                } else if (top) {
+                    styles_[i].labelled = false;
+                    ++notLabelled_;
+                } else {
+                    styles_[i].labelledInSide = false;
+                }
+            }
+        }
+    }
+
+    struct LabelBox {
+        double left, top, right, bottom;
+        bool Covers(const LabelBox& o) const {
+            return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+        }
+    };
+
+    // Where ActorLabel puts an actor's name (and in the top view its note), roughly.
+    LabelBox LabelBoxOf(std::size_t i, bool top) const {
+        const ActorTrace& a = playback_.actors[i];
+        const double x = X(frame_.U(a.start)) + std::max(a.desc.radius * scale_, 5.0) + 4.0;
+        const double y =
+            top ? TopY(frame_.V(a.start)) - 2.0 : SideY(a.start.z + a.desc.height) - 4.0;
+        const bool note = top && !Note(i).empty() && Outcome(i) == ActorOutcome::PassedOver;
+        const double characters = std::max(static_cast<double>(a.name.size()),
+                                           note ? 0.9 * static_cast<double>(Note(i).size()) : 0.0);
+        return {x, y - 11.0, x + 7.0 * characters, y + (note ? 16.0 : 3.0)};
     }
 
     ActorOutcome Outcome(std::size_t i) const {
@@ -399,7 +455,7 @@ private:
     }
 
     void ActorLabel(std::string& out, std::size_t i, bool top) const {
-        if (!styles_[i].labelled || !styles_[i].drawn) {
+        if (!styles_[i].labelled || !styles_[i].drawn || (!top && !styles_[i].labelledInSide)) {
             return;
         }
         const ActorTrace& a = playback_.actors[i];

@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "csv_reader.h"
@@ -195,7 +199,7 @@ TEST(ReportContents, ACrowdIsDrawnWithItsPassedOverActorsThinnedAndSaidSo) {
     const XmlElement* note = svg.root->FindById("left-out");
     ASSERT_NE(note, nullptr);
     EXPECT_THAT(ReadText(process.Folder() / "c.svg"),
-                testing::HasSubstr("1,159 passed-over actors not labelled; 199 of them not drawn "
+                testing::HasSubstr("1,194 passed-over actors not labelled; 199 of them not drawn "
                                    "(only the 1,000 nearest the player are)"));
     const XmlElement* top = svg.root->FindById("top-view");
     ASSERT_NE(top, nullptr);
@@ -205,6 +209,24 @@ TEST(ReportContents, ACrowdIsDrawnWithItsPassedOverActorsThinnedAndSaidSo) {
     }
     // The 1,000 passed-over actors nearest the player, and the one the arrow hit.
     EXPECT_EQ(circles, 1001u);
+
+    // No two names stand on one spot in either view: in a grid of actors, a row at one distance
+    // would otherwise pile its names up in the side view.
+    for (const char* view : {"top-view", "side-view"}) {
+        SCOPED_TRACE(view);
+        const XmlElement* panel = svg.root->FindById(view);
+        ASSERT_NE(panel, nullptr);
+        std::set<std::pair<std::string, std::string>> spots;
+        std::size_t names = 0;
+        for (const XmlElement* text : panel->Descendants("text")) {
+            if (text->Attribute("font-weight") == "bold" && text->Attribute("fill") == "#000000") {
+                ++names;
+                spots.emplace(text->Attribute("x"), text->Attribute("y"));
+            }
+        }
+        EXPECT_GE(names, 1u);
+        EXPECT_EQ(spots.size(), names);
+    }
 }
 
 } // namespace
