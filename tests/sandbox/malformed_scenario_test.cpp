@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "sandbox_process.h"
-#include "shell_run.h"
 
 namespace sandbox_test {
 namespace {
@@ -228,20 +227,20 @@ TEST(MalformedScenario, FilesThatCannotBeReadAndBadCommandLines) {
 
 TEST(MalformedScenario, StandardInputIsReadUpToTheLimit) {
     SandboxProcess process;
-    const ProgramRun endless = RunInShell(process, "", {"-"}, "/dev/zero");
+    const ProgramRun endless = process.StartInShell("", {"-"}, "/dev/zero");
     EXPECT_EQ(endless.exitCode, kBadScenario);
     EXPECT_EQ(endless.err, "veerbolt-sandbox: cannot read standard input: more than 64 MiB; " +
                                std::string(kWhatAScenarioIs) + "\n");
     EXPECT_EQ(endless.out, "");
 
     process.Write("bad.json", With(R"("timeStep": 0)"));
-    const ProgramRun bad = RunInShell(process, "", {"-"}, "bad.json");
+    const ProgramRun bad = process.StartInShell("", {"-"}, "bad.json");
     EXPECT_EQ(bad.exitCode, kBadScenario);
     EXPECT_EQ(bad.err, "veerbolt-sandbox: standard input: timeStep: must be greater than 0 (got "
                        "0)\n");
 
     process.Write("good.json", With(R"("timeStep": 0.5)"));
-    const ProgramRun good = RunInShell(process, "", {"-"}, "good.json");
+    const ProgramRun good = process.StartInShell("", {"-"}, "good.json");
     EXPECT_EQ(good.exitCode, 0) << good.err;
     EXPECT_THAT(good.out, testing::StartsWith("Veerbolt sandbox: standard input\n"));
 }

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "sandbox_process.h"
-#include "shell_run.h"
 
 namespace sandbox_test {
 namespace {
@@ -87,7 +86,7 @@ TEST_F(OutputSafety, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforePlaying)
 }
 
 TEST_F(OutputSafety, TheScenarioReadFromStandardInputIsAnInputToo) {
-    const ProgramRun run = RunInShell(process_, "", {"-", "--svg", "mine.json"}, "mine.json");
+    const ProgramRun run = process_.StartInShell("", {"-", "--svg", "mine.json"}, "mine.json");
     EXPECT_EQ(run.exitCode, kRefused);
     EXPECT_EQ(run.err, "veerbolt-sandbox: --svg mine.json is the scenario (standard input): an "
                        "output never overwrites an input\n");
@@ -121,8 +120,8 @@ TEST_F(OutputSafety, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporary) {
     // midway; the report and the small JSON fit under it.
     process_.Write("story.svg", "the old picture");
     const ProgramRun run =
-        RunInShell(process_, "ulimit -f 4; trap '' XFSZ",
-                   {"mine.json", "--svg", "story.svg", "--json", "r.json"}, "/dev/null");
+        process_.StartInShell("ulimit -f 4; trap '' XFSZ",
+                              {"mine.json", "--svg", "story.svg", "--json", "r.json"}, "/dev/null");
     EXPECT_EQ(run.exitCode, kFailed);
     EXPECT_EQ(run.err, "veerbolt-sandbox: cannot write story.svg: File too large\n"
                        "veerbolt-sandbox: wrote r.json\n");

@@ -35,14 +35,31 @@ fs::path SandboxProcess::Write(const std::string& name, const std::string& text)
 }
 
 ProgramRun SandboxProcess::Start(const std::vector<std::string>& arguments) const {
-    std::string command =
-        "cd " + ShellQuoted(folder_.string()) + " && exec " + ShellQuoted(VEERBOLT_SANDBOX_PATH);
+    return Run("", arguments, nullptr);
+}
+
+ProgramRun SandboxProcess::StartInShell(const std::string& setup,
+                                        const std::vector<std::string>& arguments,
+                                        const std::string& input) const {
+    return Run(setup, arguments, &input);
+}
+
+ProgramRun SandboxProcess::Run(const std::string& setup, const std::vector<std::string>& arguments,
+                               const std::string* input) const {
+    const fs::path out = folder_ / ".stdout";
+    const fs::path err = folder_ / ".stderr";
+    std::string command = "cd " + ShellQuoted(folder_.string()) + " && (";
+    if (!setup.empty()) {
+        command += setup + "; ";
+    }
+    command += "exec " + ShellQuoted(VEERBOLT_SANDBOX_PATH);
     for (const std::string& argument : arguments) {
         command += " " + ShellQuoted(argument);
     }
-    const fs::path out = folder_ / ".stdout";
-    const fs::path err = folder_ / ".stderr";
-    command += " >" + ShellQuoted(out.string()) + " 2>" + ShellQuoted(err.string());
+    if (input != nullptr) {
+        command += " <" + ShellQuoted(*input);
+    }
+    command += " >" + ShellQuoted(out.string()) + " 2>" + ShellQuoted(err.string()) + ")";
 
     const int status = std::system(command.c_str());
     ProgramRun run;

@@ -26,8 +26,16 @@ public:
     fs::path Write(const std::string& name, const std::string& text) const;
     // Runs the program with these arguments (not through a shell's word splitting).
     ProgramRun Start(const std::vector<std::string>& arguments) const;
+    // The same, for what a plain start can't set up: `setup` is a shell line run in the scratch
+    // folder before the program (may be empty), and `input` the file that becomes its standard
+    // input.
+    ProgramRun StartInShell(const std::string& setup, const std::vector<std::string>& arguments,
+                            const std::string& input) const;
 
 private:
+    ProgramRun Run(const std::string& setup, const std::vector<std::string>& arguments,
+                   const std::string* input) const;
+
     fs::path folder_;
 };
 
