@@ -121,8 +121,11 @@ void Game::Step() {
     const auto dt = static_cast<float>(game.timeStep);
     for (Actor* actor : game.actors) {
         const Vec3 velocity = actor->Velocity();
+        if (velocity.x == 0.0f && velocity.y == 0.0f && velocity.z == 0.0f) {
+            continue;
+        }
         const Vec3 next = Add(actor->Position(), Scale(velocity, dt));
-        if ((velocity.x != 0.0f || velocity.y != 0.0f || velocity.z != 0.0f) && IsFinite(next)) {
+        if (IsFinite(next)) {
             actor->SetPosition(next); // an actor that would walk past the largest float stops
         }
     }
