@@ -19,6 +19,7 @@
 #include "sandbox/plugin_session.h"
 #include "sandbox/printable_text.h"
 #include "sandbox/progress_bar.h"
+#include "sandbox/replay_page.h"
 #include "sandbox/report.h"
 #include "sandbox/report_json.h"
 #include "sandbox/report_text.h"
@@ -43,6 +44,7 @@ standard error names every file written.
 Examples:
   veerbolt-sandbox                                   play the built-in scenario
   veerbolt-sandbox --svg story.svg                   ... and draw it
+  veerbolt-sandbox --html replay.html                ... and write its replay page
   veerbolt-sandbox sandbox/scenarios/every-check.json --csv flight.csv --json report.json
   veerbolt-sandbox --print-default > mine.json       start a scenario of your own
   veerbolt-sandbox mine.json --plugin other-build/src/Veerbolt.so   another build's module
@@ -68,6 +70,12 @@ const OutputKind kOutputKinds[] = {
      "velocity, steered (1 when the plug-in re-aimed it in that update), target.",
      [](const sandbox::Playback& playback, const sandbox::Report&) {
          return sandbox::TrajectoryCsv(playback);
+     }},
+    {"--html",
+     "Write the replay page (HTML, self-contained): the top and side views animated\n"
+     "over game time, with controls, the events and each actor's verdicts.",
+     [](const sandbox::Playback& playback, const sandbox::Report& report) {
+         return sandbox::ReplayHtml(playback, report);
      }},
     {"--json", "Write the report as JSON.",
      [](const sandbox::Playback&, const sandbox::Report& report) {

@@ -117,8 +117,10 @@ PlotFrame FrameFit::Fit(const PlotLimits& limits) const {
     h.Grow(margin * 0.5);
 
     PlotFrame frame;
-    frame.scale = std::min(limits.maxWidth / u.Size(), limits.maxHeight / v.Size());
-    frame.plotWidth = u.Size() * frame.scale;
+    frame.scale = std::min(
+        {limits.maxWidth / u.Size(), limits.maxHeight / v.Size(), limits.maxSideHeight / h.Size()});
+    u.Grow((limits.maxWidth / frame.scale - u.Size()) / 2.0);
+    frame.plotWidth = limits.maxWidth;
     if (v.Size() * frame.scale < limits.minPanel) {
         v.Grow((limits.minPanel / frame.scale - v.Size()) / 2.0);
     }

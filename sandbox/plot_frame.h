@@ -50,10 +50,13 @@ struct PlotFrame {
     double GridStep() const { return NiceStep(u.Size() / 10.0); }
 };
 
+// Each view's size is bounded, so a far actor or a shot straight up can't stretch a view into a
+// tall strip; the forward axis then takes the whole width, widened about the action if need be.
 struct PlotLimits {
-    double maxWidth = 900.0;  // pixels at most for the forward axis
-    double maxHeight = 620.0; // pixels at most for the top view's sideways axis
-    double minPanel = 150.0;  // pixels at least for each view's height
+    double maxWidth = 900.0;      // pixels of the forward axis
+    double maxHeight = 620.0;     // pixels at most for the top view's sideways axis
+    double maxSideHeight = 620.0; // pixels at most for the side view's height
+    double minPanel = 150.0;      // pixels at least for each view's height
 };
 
 // Gathers what the frame must hold, then fits it.

@@ -6,21 +6,19 @@
 #include <set>
 
 #include "sandbox/plot_frame.h"
+#include "sandbox/scene_layout.h"
+#include "sandbox/story.h"
 #include "sandbox/svg_builder.h"
 #include "sandbox/text_format.h"
 
 namespace sandbox {
 namespace {
 
-constexpr double kPlotWidth = 900.0;    // pixels for the forward axis
-constexpr double kMaxTopHeight = 620.0; // pixels at most for the top view's sideways axis
-constexpr double kMinPanelHeight = 150.0;
 constexpr double kLeft = 70.0;
 constexpr std::size_t kDescriptionChars = 140;
 constexpr double kPanelGap = 64.0;
 constexpr double kColumnGap = 36.0;
 constexpr double kColumnWidth = 390.0;
-constexpr double kPlayerHeight = 130.0;
 constexpr std::size_t kStoryChars = 60;
 
 const char* const kHitColour = "#d62728";
@@ -44,26 +42,18 @@ std::string Grouped(std::size_t n) {
     return digits;
 }
 
-// Passed-over actors beyond these counts, the farthest from the player first, are left out: a
-// world of a hundred thousand actors would bury the few that matter under names.
-constexpr std::size_t kMaxPassedOverDrawn = 1000;
-constexpr std::size_t kMaxPassedOverLabelled = 40;
-
-struct ActorStyle {
-    bool drawn = true;
-    bool labelled = true;
-    bool labelledInSide = true;       // the side view leaves out names that would cover another
-    std::vector<sim::Vec3> hitPlaces; // where it stood when hit
-};
-
 class Picture {
 public:
     Picture(const Playback& playback, const Report& report)
-        : playback_(playback), report_(report),
-          frame_(playback.actors.front().start, playback.scenario.player.facing) {
-        ChooseWhatToDraw();
+        : playback_(playback), report_(report), layout_(LayOutScene(playback, report)),
+          frame_(layout_.axes) {
+        hitPlaces_.resize(playback_.actors.size());
+        for (const ProjectileReport& p : report_.projectiles) {
+            if (p.hitActorIndex && *p.hitActorIndex < hitPlaces_.size()) {
+                hitPlaces_[*p.hitActorIndex].push_back(p.hitActorPosition);
+            }
+        }
         FitFrame();
-        DropCoveringLabels();
     }
 
     std::string Draw() {
@@ -99,97 +89,6 @@ public:
     }
 
 private:
-    // ----- What to draw -------------------------------------------------------------------
-
-    // Every actor that was hit or targeted is drawn and named; of those only passed over, the
-    // nearest to the player.
-    void ChooseWhatToDraw() {
-        styles_.resize(playback_.actors.size());
-        for (const ProjectileReport& p : report_.projectiles) {
-            if (p.hitActorIndex && *p.hitActorIndex < styles_.size()) {
-                styles_[*p.hitActorIndex].hitPlaces.push_back(p.hitActorPosition);
-            }
-        }
-        std::vector<std::pair<double, std::size_t>> passed;
-        for (std::size_t i = 1; i < playback_.actors.size(); ++i) {
-            if (Outcome(i) == ActorOutcome::PassedOver) {
-                const sim::Vec3 p = playback_.actors[i].start;
-                passed.emplace_back(std::hypot(frame_.U(p), frame_.V(p)), i);
-            }
-        }
-        auto keepNearest = [&](std::size_t keep, bool ActorStyle::*flag) {
-            if (passed.size() <= keep) {
-                return;
-            }
-            std::nth_element(passed.begin(), passed.begin() + static_cast<std::ptrdiff_t>(keep),
-                             passed.end());
-            for (auto it = passed.begin() + static_cast<std::ptrdiff_t>(keep); it != passed.end();
-                 ++it) {
-                styles_[it->second].*flag = false;
-            }
-        };
-        keepNearest(kMaxPassedOverDrawn, &ActorStyle::drawn);
-        keepNearest(kMaxPassedOverLabelled, &ActorStyle::labelled);
-        for (const ActorStyle& style : styles_) {
-            notDrawn_ += style.drawn ? 0 : 1;
-            notLabelled_ += style.labelled ? 0 : 1;
-        }
-    }
-
-    // In a crowd, a passed-over actor's label that would cover another label is left out, the
-    // nearest to the player kept first: fewer labels, each of them readable. Hit and targeted
-    // actors keep theirs. The top view decides which actors are labelled at all (and so what the
-    // title counts); the side view, where a row of actors stands at one distance, thins its own.
-    void DropCoveringLabels() {
-        for (const bool top : {true, false}) {
-            std::vector<LabelBox> placed;
-            std::vector<std::pair<double, std::size_t>> passed;
-            for (std::size_t i = 1; i < playback_.actors.size(); ++i) {
-                if (!styles_[i].labelled || !styles_[i].drawn) {
-                    continue;
-                }
-                if (Outcome(i) == ActorOutcome::PassedOver) {
-                    const sim::Vec3 p = playback_.actors[i].start;
-                    passed.emplace_back(std::hypot(frame_.U(p), frame_.V(p)), i);
-                } else {
-                    placed.push_back(LabelBoxOf(i, top));
-                }
-            }
-            std::sort(passed.begin(), passed.end());
-            for (const auto& [distance, i] : passed) {
-                const LabelBox box = LabelBoxOf(i, top);
-                if (std::none_of(placed.begin(), placed.end(),
-                                 [&](const LabelBox& other) { return box.Covers(other); })) {
-                    placed.push_back(box);
-                } else if (top) {
-                    styles_[i].labelled = false;
-                    ++notLabelled_;
-                } else {
-                    styles_[i].labelledInSide = false;
-                }
-            }
-        }
-    }
-
-    struct LabelBox {
-        double left, top, right, bottom;
-        bool Covers(const LabelBox& o) const {
-            return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-        }
-    };
-
-    // Where ActorLabel puts an actor's name (and in the top view its note), roughly.
-    LabelBox LabelBoxOf(std::size_t i, bool top) const {
-        const ActorTrace& a = playback_.actors[i];
-        const double x = X(frame_.U(a.start)) + std::max(a.desc.radius * scale_, 5.0) + 4.0;
-        const double y =
-            top ? TopY(frame_.V(a.start)) - 2.0 : SideY(a.start.z + a.desc.height) - 4.0;
-        const bool note = top && !Note(i).empty() && Outcome(i) == ActorOutcome::PassedOver;
-        const double characters = std::max(static_cast<double>(a.name.size()),
-                                           note ? 0.9 * static_cast<double>(Note(i).size()) : 0.0);
-        return {x, y - 11.0, x + 7.0 * characters, y + (note ? 16.0 : 3.0)};
-    }
-
     ActorOutcome Outcome(std::size_t i) const {
         return i < report_.actors.size() ? report_.actors[i].outcome : ActorOutcome::PassedOver;
     }
@@ -201,13 +100,20 @@ private:
 
     // Says what the picture leaves out; empty when it leaves out nothing.
     std::string LeftOut() const {
-        if (notLabelled_ == 0) {
-            return "";
+        std::string text;
+        if (layout_.notLabelled > 0) {
+            text = Counted(layout_.notLabelled, "passed-over actor", "passed-over actors");
+            text.replace(0, text.find(' '), Grouped(layout_.notLabelled));
+            text += " not labelled";
+            if (layout_.notDrawn > 0) {
+                text += "; " + Grouped(layout_.notDrawn) + " of them not drawn (only the " +
+                        Grouped(kMaxPassedOverDrawn) + " nearest the player are)";
+            }
         }
-        std::string text = Grouped(notLabelled_) + " passed-over actors not labelled";
-        if (notDrawn_ > 0) {
-            text += "; " + Grouped(notDrawn_) + " of them not drawn (only the " +
-                    Grouped(kMaxPassedOverDrawn) + " nearest the player are)";
+        if (layout_.outliers > 0) {
+            text += std::string(text.empty() ? "" : "; ") +
+                    Counted(layout_.outliers, "actor", "actors") +
+                    " too far off for the frame, marked at its edge with the distance";
         }
         return text;
     }
@@ -227,23 +133,7 @@ private:
     // ----- Frame ---------------------------------------------------------------------------
 
     void FitFrame() {
-        FrameFit fit(frame_, kPlayerHeight);
-        for (std::size_t i = 1; i < playback_.actors.size(); ++i) {
-            const ActorTrace& a = playback_.actors[i];
-            const double top = std::max(a.desc.height, a.desc.aimNodeHeight);
-            fit.IncludeBody(a.start, a.desc.radius, top);
-            fit.IncludeBody(a.end, a.desc.radius, top);
-        }
-        for (const ProjectileTrace& p : playback_.projectiles) {
-            for (const sim::UpdateRecord& r : p.track) {
-                fit.IncludeFlight(r.position);
-            }
-        }
-        PlotLimits limits;
-        limits.maxWidth = kPlotWidth;
-        limits.maxHeight = kMaxTopHeight;
-        limits.minPanel = kMinPanelHeight;
-        const PlotFrame plot = fit.Fit(limits);
+        const PlotFrame& plot = layout_.frame;
         u_ = plot.u;
         v_ = plot.v;
         h_ = plot.h;
@@ -321,6 +211,7 @@ private:
         out += "</g>\n";
         for (std::size_t i = 1; i < playback_.actors.size(); ++i) {
             ActorLabel(out, i, top);
+            OutlierMark(out, i, top);
         }
         out += "</g>\n";
     }
@@ -358,11 +249,11 @@ private:
     // A walking actor that was hit is drawn, solid, where each hit found it; where it started is
     // then only an outline.
     bool HitAway(std::size_t i) const {
-        return Moves(playback_.actors[i]) && !styles_[i].hitPlaces.empty();
+        return Moves(playback_.actors[i]) && !hitPlaces_[i].empty();
     }
 
     void TopActor(std::string& out, std::size_t i) const {
-        if (!styles_[i].drawn) {
+        if (!layout_.actors[i].drawn || layout_.actors[i].outlier) {
             return;
         }
         const ActorTrace& a = playback_.actors[i];
@@ -386,7 +277,7 @@ private:
         }
         disc(a.start, HitAway(i) ? "none" : colour);
         if (HitAway(i)) {
-            for (const sim::Vec3 place : styles_[i].hitPlaces) {
+            for (const sim::Vec3 place : hitPlaces_[i]) {
                 disc(place, colour);
             }
         }
@@ -410,7 +301,7 @@ private:
     }
 
     void SideActor(std::string& out, std::size_t i) const {
-        if (!styles_[i].drawn) {
+        if (!layout_.actors[i].drawn || layout_.actors[i].outlier) {
             return;
         }
         const ActorTrace& a = playback_.actors[i];
@@ -429,7 +320,7 @@ private:
         }
         body(a.start, HitAway(i) ? "none" : colour, false);
         if (HitAway(i)) {
-            for (const sim::Vec3 place : styles_[i].hitPlaces) {
+            for (const sim::Vec3 place : hitPlaces_[i]) {
                 body(place, colour, false);
             }
         }
@@ -455,20 +346,48 @@ private:
     }
 
     void ActorLabel(std::string& out, std::size_t i, bool top) const {
-        if (!styles_[i].labelled || !styles_[i].drawn || (!top && !styles_[i].labelledInSide)) {
+        const ActorLayout& layout = layout_.actors[i];
+        const std::optional<LabelSide> side = top ? layout.top : layout.side;
+        if (!layout.drawn || layout.outlier || !side) {
             return;
         }
         const ActorTrace& a = playback_.actors[i];
-        const double x = X(frame_.U(a.start)) + std::max(a.desc.radius * scale_, 5.0) + 4.0;
-        const double y =
-            top ? TopY(frame_.V(a.start)) - 2.0 : SideY(a.start.z + a.desc.height) - 4.0;
-        if (x > kLeft + plotWidth_ || y < (top ? topY_ : sideY_)) {
+        const double r = std::max(a.desc.radius * scale_, 5.0);
+        const double x = X(frame_.U(a.start));
+        const double y = top ? TopY(frame_.V(a.start)) : SideY(a.start.z + a.desc.height);
+        const LabelOffset offset =
+            OffsetOf(*side, top ? r : std::max(r, 3.0), LabelWidth(a.name.size()), top);
+        const std::string anchor = offset.endAnchored ? "font-weight=\"bold\" text-anchor=\"end\""
+                                                      : "font-weight=\"bold\"";
+        out += HaloText(x + offset.dx, y + offset.dy, anchor, "#000000", a.name);
+        if (top && !Note(i).empty() && Outcome(i) == ActorOutcome::PassedOver) {
+            const std::string note = offset.endAnchored ? "font-size=\"10.5\" text-anchor=\"end\""
+                                                        : "font-size=\"10.5\"";
+            out += HaloText(x + offset.dx, y + offset.dy + 13.0, note, "#555555", Note(i));
+        }
+    }
+
+    // An actor too far off for the frame: a marker at the edge, toward it, with its distance.
+    void OutlierMark(std::string& out, std::size_t i, bool top) const {
+        const ActorLayout& layout = layout_.actors[i];
+        if (!layout.drawn || !layout.outlier) {
             return;
         }
-        out += HaloText(x, y, "font-weight=\"bold\"", "#000000", a.name);
-        if (top && !Note(i).empty() && Outcome(i) == ActorOutcome::PassedOver) {
-            out += HaloText(x, y + 13.0, "font-size=\"10.5\"", "#555555", Note(i));
-        }
+        const ActorTrace& a = playback_.actors[i];
+        const double low = top ? topY_ : sideY_;
+        const double high = low + (top ? topHeight_ : sideHeight_);
+        const double x = std::clamp(X(frame_.U(a.start)), kLeft + 6.0, kLeft + plotWidth_ - 6.0);
+        const double y = std::clamp(top ? TopY(frame_.V(a.start)) : SideY(PlayerAxes::H(a.start)),
+                                    low + 6.0, high - 6.0);
+        out += "<path class=\"outlier\" d=\"M" + Px(x + 6.0) + "," + Px(y) + " L" + Px(x) + "," +
+               Px(y - 6.0) + " L" + Px(x - 6.0) + "," + Px(y) + " L" + Px(x) + "," + Px(y + 6.0) +
+               " z\" fill=\"" + kPassedColour + "\"/>\n";
+        const bool right = x > kLeft + plotWidth_ / 2.0;
+        const std::string style =
+            right ? "font-size=\"10.5\" text-anchor=\"end\"" : "font-size=\"10.5\"";
+        out += HaloText(
+            x + (right ? -9.0 : 9.0), y + (y < (low + high) / 2.0 ? 14.0 : -6.0), style, "#555555",
+            a.name + " " + Grouped(static_cast<std::size_t>(layout.distance)) + " away");
     }
 
     bool Steered(const ProjectileTrace& p) const {
@@ -619,7 +538,7 @@ private:
         out += "<text x=\"" + Px(x) + "\" y=\"" + Px(y) +
                "\" font-size=\"14\" font-weight=\"bold\">What happened</text>\n";
         y += 20.0;
-        for (const StoryLine& line : Story()) {
+        for (const StoryLine& line : Story(playback_, report_)) {
             if (line.projectile != 0) {
                 out += "<rect x=\"" + Px(x) + "\" y=\"" + Px(y - 10.0) +
                        "\" width=\"22\" height=\"14\" rx=\"3\" fill=\"" + Colour(line.projectile) +
@@ -649,82 +568,24 @@ private:
         return y + 6.0;
     }
 
-    struct StoryLine {
-        double time = 0.0;
-        int order = 0;
-        int projectile = 0;
-        bool strong = false;
-        std::string first;
-        std::string second;
-    };
-
-    std::vector<StoryLine> Story() const {
-        std::vector<StoryLine> lines;
-        auto at = [](double time) { return Fixed(time, 2) + " s  "; };
-        for (const TimedText& line : report_.log) {
-            lines.push_back({line.time, 0, 0, false, at(line.time) + "log: " + line.text, ""});
-        }
-        for (const Event& event : playback_.scenario.timeline) {
-            if (event.type == EventType::Companion) {
-                lines.push_back(
-                    {event.at, 1, 0, false,
-                     at(event.at) + (event.companionTarget
-                                         ? "companion locks on " + *event.companionTarget
-                                         : "companion lets go of its target"),
-                     ""});
-            }
-        }
-        for (const Event& event : playback_.scenario.timeline) {
-            if (event.type == EventType::Press) {
-                lines.push_back(
-                    {event.at, 1, 0, false,
-                     at(event.at) + "the toggle control held for " + Fixed(event.hold, 1) + " s",
-                     ""});
-            }
-        }
-        for (const TimedText& notice : report_.notifications) {
-            lines.push_back({notice.time, 2, 0, true, at(notice.time) + notice.text,
-                             "after a long press of the toggle control"});
-        }
-        for (const ShotReport& shot : report_.shots) {
-            StoryLine line{shot.time,
-                           3,
-                           shot.projectile.value_or(0),
-                           false,
-                           at(shot.time) + shot.what + ": " + shot.brief,
-                           ""};
-            for (const ProjectileReport& p : report_.projectiles) {
-                if (shot.projectile && p.id == *shot.projectile) {
-                    line.second = p.kind + " " + std::to_string(p.id) + " " + p.outcome;
-                }
-            }
-            lines.push_back(line);
-        }
-        std::stable_sort(lines.begin(), lines.end(), [](const StoryLine& a, const StoryLine& b) {
-            return a.time != b.time ? a.time < b.time : a.order < b.order;
-        });
-        return lines;
-    }
-
     std::string ProjectileTotals() const {
         int hits = 0;
         for (const ProjectileReport& p : report_.projectiles) {
             hits += p.hit ? 1 : 0;
         }
-        return std::to_string(report_.projectiles.size()) +
-               " projectiles: " + std::to_string(hits) + " hit, " +
+        return Counted(report_.projectiles.size(), "projectile", "projectiles") + ": " +
+               std::to_string(hits) + " hit, " +
                std::to_string(static_cast<int>(report_.projectiles.size()) - hits) + " missed";
     }
 
     const Playback& playback_;
     const Report& report_;
+    SceneLayout layout_;
     PlayerAxes frame_;
-    std::vector<ActorStyle> styles_;
-    std::size_t notDrawn_ = 0;
-    std::size_t notLabelled_ = 0;
+    std::vector<std::vector<sim::Vec3>> hitPlaces_; // where each actor stood when it was hit
     Range u_, v_, h_;
     double scale_ = 1.0;
-    double plotWidth_ = kPlotWidth;
+    double plotWidth_ = 0.0;
     double topY_ = 0.0, topHeight_ = 0.0, sideY_ = 0.0, sideHeight_ = 0.0;
     std::vector<std::pair<double, double>> labels_;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays Veerbolt in the sandbox: builds the plug-in (Veerbolt.so), the companion double (fixsight)
 # and veerbolt-sandbox with the linux preset, plays the built-in scenario, prints the report and
-# writes sandbox-default.svg in the current folder. Extra arguments go to veerbolt-sandbox:
+# writes sandbox-default.svg (the picture) and sandbox-default.html (the replay page, to open in
+# a browser) in the current folder. Extra arguments go to veerbolt-sandbox:
 #   scripts/run-sandbox.sh sandbox/scenarios/pursuit.json --svg pursuit.svg --csv pursuit.csv
 #   scripts/run-sandbox.sh --help
 # On a fresh Debian 12 machine it first installs what the build needs (as root, or through sudo).
@@ -26,7 +27,8 @@ if ! (cd "$root" && cmake --preset linux &&
     exit 1
 fi
 
-# From the caller's folder: the picture lands there, and relative scenario paths mean what the
-# caller means. A later --svg among the extra arguments wins.
+# From the caller's folder: the picture and the page land there, and relative scenario paths mean
+# what the caller means. A later --svg or --html among the extra arguments wins.
 cd "$caller"
-exec "$root/build/linux/sandbox/veerbolt-sandbox" --svg sandbox-default.svg "$@"
+exec "$root/build/linux/sandbox/veerbolt-sandbox" --svg sandbox-default.svg \
+    --html sandbox-default.html "$@"

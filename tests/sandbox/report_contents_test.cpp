@@ -199,7 +199,7 @@ TEST(ReportContents, ACrowdIsDrawnWithItsPassedOverActorsThinnedAndSaidSo) {
     const XmlElement* note = svg.root->FindById("left-out");
     ASSERT_NE(note, nullptr);
     EXPECT_THAT(ReadText(process.Folder() / "c.svg"),
-                testing::HasSubstr("1,194 passed-over actors not labelled; 199 of them not drawn "
+                testing::HasSubstr("1,197 passed-over actors not labelled; 199 of them not drawn "
                                    "(only the 1,000 nearest the player are)"));
     const XmlElement* top = svg.root->FindById("top-view");
     ASSERT_NE(top, nullptr);
@@ -210,6 +210,7 @@ TEST(ReportContents, ACrowdIsDrawnWithItsPassedOverActorsThinnedAndSaidSo) {
     // The 1,000 passed-over actors nearest the player, and the one the arrow hit.
     EXPECT_EQ(circles, 1001u);
 
+    // (In the grid, a name may cover no other actor's mark: only a few at its edges are named.)
     // No two names stand on one spot in either view: in a grid of actors, a row at one distance
     // would otherwise pile its names up in the side view.
     for (const char* view : {"top-view", "side-view"}) {

@@ -1,0 +1,34 @@
+#pragma once
+// Debian's chromium, headless, as the replay page's tests drive it: a page opened at a moment,
+// its DOM as the script left it, or a screenshot. Its profile and temporary files stay in a
+// folder of the caller's (inside the build tree); nothing is fetched from the network.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace sandbox_test {
+
+class HeadlessBrowser {
+public:
+    // `scratch`: a folder for the profile and the files the browser writes.
+    explicit HeadlessBrowser(std::filesystem::path scratch);
+
+    // The browser's path, or nothing when it is not installed.
+    static std::optional<std::string> Find();
+
+    // The page's DOM after its script ran (5 s of virtual time); empty when the browser failed.
+    std::string DumpDom(const std::string& url) const;
+    // A 1280x800 screenshot of the page; false when the browser wrote none.
+    bool Screenshot(const std::string& url, const std::filesystem::path& png) const;
+
+private:
+    std::string Command(const std::string& action, const std::string& url) const;
+
+    std::filesystem::path scratch_;
+};
+
+// file:///... for a file, with `fragment` appended ("#t=1.25").
+std::string FileUrl(const std::filesystem::path& file, const std::string& fragment);
+
+} // namespace sandbox_test

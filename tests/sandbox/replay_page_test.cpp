@@ -1,0 +1,234 @@
+// The replay page in a real browser (headless chromium): opened at a linked moment it runs
+// without a script error, draws every flying projectile where the simulation recorded it at that
+// moment (through the view transform the page reports), lists the notifications among its
+// events, and looks different at two moments. The page reports what it drew in a hidden probe
+// element; the expected places come from the CSV of the same run.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "csv_reader.h"
+#include "headless_browser.h"
+#include "sandbox_process.h"
+
+namespace sandbox_test {
+namespace {
+
+using nlohmann::json;
+
+// The page's probe, as the browser left it in the DOM; null when there is none.
+json Probe(const std::string& dom) {
+    const std::size_t open = dom.find("<pre id=\"probe\"");
+    const std::size_t start = open == std::string::npos ? open : dom.find('>', open);
+    const std::size_t end = start == std::string::npos ? start : dom.find("</pre>", start);
+    if (end == std::string::npos) {
+        return nullptr;
+    }
+    std::string text = dom.substr(start + 1, end - start - 1);
+    const std::pair<std::string, std::string> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&nbsp;", "\u00a0"}, {"&amp;", "&"}};
+    for (const auto& [entity, character] : entities) {
+        for (std::size_t at = text.find(entity); at != std::string::npos;
+             at = text.find(entity, at + character.size())) {
+            text.replace(at, entity.size(), character);
+        }
+    }
+    return json::parse(text, nullptr, false);
+}
+
+struct Sample {
+    double time;
+    double x, y, z;
+};
+
+// Each projectile's recorded places, in time order, from the CSV.
+std::map<int, std::vector<Sample>> Tracks(const std::string& csvText) {
+    std::map<int, std::vector<Sample>> tracks;
+    const auto csv = ParseCsv(csvText);
+    if (!csv) {
+        return tracks;
+    }
+    for (std::size_t r = 1; r < csv->size(); ++r) {
+        const CsvRecord& c = (*csv)[r];
+        tracks[std::stoi(c[1])].push_back(
+            {std::stod(c[0]), std::stod(c[3]), std::stod(c[4]), std::stod(c[5])});
+    }
+    return tracks;
+}
+
+class ReplayPage : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        scratch_ = new fs::path(fs::path(VEERBOLT_REPLAY_SCRATCH) / "replay-page-test");
+        fs::remove_all(*scratch_);
+        fs::create_directories(*scratch_);
+    }
+    static void TearDownTestSuite() {
+        fs::remove_all(*scratch_);
+        delete scratch_;
+    }
+
+    void SetUp() override {
+        // Not installed is a failure, not a skip: scripts/run-tests.sh installs it.
+        ASSERT_TRUE(HeadlessBrowser::Find().has_value())
+            << "chromium is not installed (apt-get install chromium); the replay page's tests "
+               "need it";
+    }
+
+    // Plays a scenario ("" for the built-in one) into page.html, page.csv and page.json.
+    void Play(const std::string& scenario = "") {
+        std::vector<std::string> arguments{"--html", "page.html", "--csv",  "page.csv",
+                                           "--json", "page.json", "--quiet"};
+        if (!scenario.empty()) {
+            arguments.insert(arguments.begin(), process_.Write("scenario.json", scenario).string());
+        }
+        const ProgramRun run = process_.Start(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_THAT(run.err, testing::HasSubstr("wrote page.html"));
+        page_ = process_.Folder() / "page.html";
+    }
+
+    json OpenAt(double time) const {
+        char fragment[32];
+        std::snprintf(fragment, sizeof fragment, "#t=%.4f", time);
+        return Probe(browser_.DumpDom(FileUrl(page_, fragment)));
+    }
+
+    static fs::path* scratch_;
+    SandboxProcess process_;
+    HeadlessBrowser browser_{*scratch_};
+    fs::path page_;
+};
+
+fs::path* ReplayPage::scratch_ = nullptr;
+
+TEST_F(ReplayPage, DrawsEachFlyingProjectileWhereTheSimulationHadItAtTheLinkedMoment) {
+    Play();
+    const std::string html = ReadText(page_);
+    EXPECT_LT(html.size(), 256u * 1024u) << "the built-in scenario's page should stay small";
+    // Self-contained: no address of anything outside the page.
+    EXPECT_EQ(html.find("://"), std::string::npos);
+    const auto tracks = Tracks(ReadText(process_.Folder() / "page.csv"));
+    const json report = json::parse(ReadText(process_.Folder() / "page.json"));
+    ASSERT_FALSE(tracks.empty());
+
+    // Moments in the flights of a steered arrow, a missile, the arrow shot with homing off and
+    // the last arrow; none of them at a recorded update, so the page must place them between.
+    for (const double t : {0.5071, 2.2043, 6.2125, 9.4211}) {
+        SCOPED_TRACE("t=" + std::to_string(t));
+        const json probe = OpenAt(t);
+        ASSERT_TRUE(probe.is_object()) << "no probe: the page did not run";
+        EXPECT_EQ(probe["errors"], json::array());
+        ASSERT_EQ(probe["ready"], true);
+        EXPECT_NEAR(probe["time"].get<double>(), t, 1e-9);
+
+        const json& camera = probe["camera"];
+        const json& axes = probe["axes"];
+        const double ox = axes["origin"][0], oy = axes["origin"][1];
+        const double fx = axes["fx"], fy = axes["fy"], scale = camera["scale"];
+        const double left = camera["margin"]["left"], top = camera["margin"]["top"];
+        std::map<std::pair<int, std::string>, std::pair<double, double>> drawn;
+        for (const json& p : probe["projectiles"]) {
+            drawn[{p["id"].get<int>(), p["view"].get<std::string>()}] = {p["x"], p["y"]};
+        }
+        int flying = 0;
+        for (const auto& [id, track] : tracks) {
+            if (!(track.front().time <= t && t < track.back().time)) {
+                continue;
+            }
+            ++flying;
+            std::size_t i = 0;
+            while (track[i + 1].time <= t) {
+                ++i;
+            }
+            const Sample& a = track[i];
+            const Sample& b = track[i + 1];
+            const double s = (t - a.time) / (b.time - a.time);
+            const double x = a.x + (b.x - a.x) * s - ox, y = a.y + (b.y - a.y) * s - oy;
+            const double z = a.z + (b.z - a.z) * s;
+            const double u = x * fx + y * fy, v = -x * fy + y * fx;
+            const double px = left + (u - camera["u0"].get<double>()) * scale;
+            const std::pair<double, double> expected[] = {
+                {px, top + (camera["top"].get<double>() - v) * scale},
+                {px, top + (camera["side"].get<double>() - z) * scale}};
+            int view = 0;
+            for (const char* name : {"top", "side"}) {
+                const auto found = drawn.find({id, name});
+                ASSERT_NE(found, drawn.end()) << "projectile " << id << " not drawn in " << name;
+                EXPECT_NEAR(found->second.first, expected[view].first, 1.5) << id << " " << name;
+                EXPECT_NEAR(found->second.second, expected[view].second, 1.5) << id << " " << name;
+                ++view;
+            }
+        }
+        EXPECT_EQ(flying, 1) << "each moment was chosen in one projectile's flight";
+        // Nothing is drawn before its launch.
+        for (const json& p : report["projectiles"]) {
+            if (p["launchTime"].get<double>() > t) {
+                EXPECT_EQ(drawn.count({p["id"].get<int>(), "top"}), 0u) << p["id"];
+            }
+        }
+    }
+}
+
+TEST_F(ReplayPage, ListsEveryNotificationAndShotAndMarksThosePast) {
+    Play();
+    const json report = json::parse(ReadText(process_.Folder() / "page.json"));
+    const double t = 6.0;
+    const json probe = OpenAt(t);
+    ASSERT_TRUE(probe.is_object());
+    EXPECT_EQ(probe["errors"], json::array());
+    std::vector<std::string> notifications, shots;
+    for (const json& event : probe["events"]) {
+        const std::string kind = event["kind"];
+        if (kind == "notification") {
+            notifications.push_back(event["text"]);
+        } else if (kind == "shot") {
+            shots.push_back(event["text"]);
+        }
+        EXPECT_EQ(event["past"], event["time"].get<double>() <= t) << event["text"];
+    }
+    ASSERT_EQ(notifications.size(), report["notifications"].size());
+    for (std::size_t i = 0; i < notifications.size(); ++i) {
+        EXPECT_THAT(notifications[i],
+                    testing::HasSubstr(report["notifications"][i]["text"].get<std::string>()));
+    }
+    EXPECT_EQ(shots.size(), report["shots"].size());
+}
+
+TEST_F(ReplayPage, TwoMomentsLookDifferent) {
+    Play();
+    const fs::path early = *scratch_ / "early.png";
+    const fs::path late = *scratch_ / "late.png";
+    ASSERT_TRUE(browser_.Screenshot(FileUrl(page_, "#t=0.5"), early));
+    ASSERT_TRUE(browser_.Screenshot(FileUrl(page_, "#t=3.4"), late));
+    const std::string a = ReadText(early);
+    const std::string b = ReadText(late);
+    ASSERT_GT(a.size(), 1000u);
+    EXPECT_EQ(a.substr(1, 3), "PNG");
+    EXPECT_NE(a, b);
+}
+
+TEST_F(ReplayPage, NamesCannotBreakOutOfThePageScript) {
+    // A name that closes the script element, opens a comment and holds the line separators that
+    // end a line in older JavaScript: all of it stays text.
+    Play(R"({"name": "</script><script>replayProbe.errors.push('escaped')</script><!--",
+        "description": "line\u2028separator\u2029and </SCRIPT >",
+        "duration": 1,
+        "actors": [{"name": "</script>\u2028wolf", "position": [0, 800, 0]}],
+        "timeline": [{"at": 0, "type": "message"}, {"at": 0.1, "type": "shoot"}]})");
+    const std::string dom = browser_.DumpDom(FileUrl(page_, "#t=0.2"));
+    const json probe = Probe(dom);
+    ASSERT_TRUE(probe.is_object());
+    EXPECT_EQ(probe["errors"], json::array());
+    EXPECT_EQ(probe["ready"], true);
+    EXPECT_EQ(probe["actors"], 1);
+    EXPECT_THAT(dom, testing::HasSubstr("Veerbolt replay: &lt;/script&gt;&lt;script&gt;"));
+}
+
+} // namespace
+} // namespace sandbox_test
