@@ -1,7 +1,7 @@
 // The sandbox in a crowd: one bow shot among ten thousand to a hundred thousand actors, played
-// with the real module and then reported, written as CSV and JSON and drawn. Every step of it is
-// linear in the actors, so the time per actor stays flat from one size to the other; the ratio of
-// the two is recorded in docs/performance.md.
+// with the real module and then reported, written as CSV and JSON, drawn and made a replay page.
+// Every step of it is linear in the actors, so the time per actor stays flat from one size to the
+// other; the ratio of the two is recorded in docs/performance.md.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 
 #include "sandbox/csv_writer.h"
 #include "sandbox/playback.h"
+#include "sandbox/replay_page.h"
 #include "sandbox/report.h"
 #include "sandbox/report_json.h"
 #include "sandbox/report_text.h"
@@ -57,7 +58,8 @@ void Run(benchmark::State& state, int shots) {
         const sandbox::Report report = sandbox::BuildReport(playback);
         bytes = sandbox::ReportText(report).size() + sandbox::ReportJson(report).size() +
                 sandbox::TrajectoryCsv(playback).size() +
-                sandbox::TrajectorySvg(playback, report).size();
+                sandbox::TrajectorySvg(playback, report).size() +
+                sandbox::ReplayHtml(playback, report).size();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["actors"] = static_cast<double>(actors);

@@ -141,31 +141,33 @@ function haloText(ctx, text, x, y, colour) {
 function drawActors(ctx, name, view, t, target) {
   const top = name === "top";
   const zoomedOut = camera.scale < fitScale * 0.999;
-  const edges = [];
+  const edges = [], shown = [];
+  // Passed-over actors, the crowd, go into one shape filled at once: a big world stays quick.
+  const crowd = new Path2D();
   data.actors.forEach((a, i) => {
-    const p = actorAt(a, t);
-    const [x, y] = toPixel(name, p);
-    const colour = OUTCOME_COLOUR[a.outcome];
+    const [x, y] = toPixel(name, actorAt(a, t));
     const r = Math.max(a.r * camera.scale, 5);
     if (a.outlier && !inside(view, [x, y])) { edges.push([a, x, y]); return; }
-    ctx.fillStyle = colour; ctx.strokeStyle = colour; ctx.lineWidth = 1.5;
-    ctx.globalAlpha = a.outcome === "passed" ? 0.45 : 0.6;
-    if (top) {
-      ctx.beginPath(); ctx.arc(x, y, r, 0, 2 * Math.PI); ctx.fill();
-    } else {
-      const w = Math.max(a.r * 2 * camera.scale, 6), hgt = a.height * camera.scale;
-      ctx.fillRect(x - w / 2, y - hgt, w, hgt);
+    shown.push([a, i, x, y, r]);
+    const body = a.outcome === "passed" ? crowd : new Path2D();
+    const w = Math.max(a.r * 2 * camera.scale, 6), hgt = a.height * camera.scale;
+    if (top) { body.moveTo(x + r, y); body.arc(x, y, r, 0, 2 * Math.PI); }
+    else body.rect(x - w / 2, y - hgt, w, hgt);
+    if (body !== crowd) {
+      ctx.fillStyle = OUTCOME_COLOUR[a.outcome]; ctx.globalAlpha = 0.6; ctx.fill(body); ctx.globalAlpha = 1;
     }
-    ctx.globalAlpha = 1;
     if (i === target || i === state.hover) {
       ctx.lineWidth = i === target ? 3 : 2; ctx.strokeStyle = i === target ? "#000" : "#555";
       ctx.beginPath();
       if (top) ctx.arc(x, y, r + 3, 0, 2 * Math.PI);
-      else { const w = Math.max(a.r * 2 * camera.scale, 6) + 6; ctx.rect(x - w / 2, y - a.height * camera.scale - 3, w, a.height * camera.scale + 3); }
+      else ctx.rect(x - w / 2 - 3, y - hgt - 3, w + 6, hgt + 3);
       ctx.stroke();
     }
+  });
+  ctx.fillStyle = PASSED; ctx.globalAlpha = 0.45; ctx.fill(crowd); ctx.globalAlpha = 1;
+  for (const [a, , x, y, r] of shown) {
     const side = top ? a.top : a.side;
-    if (side === null || (zoomedOut && a.outcome === "passed")) return;
+    if (side === null || (zoomedOut && a.outcome === "passed")) continue;
     ctx.font = FONT;
     const width = ctx.measureText(a.name).width;
     const anchorY = top ? y : y - a.height * camera.scale;
@@ -176,7 +178,7 @@ function drawActors(ctx, name, view, t, target) {
       ctx.font = "10.5px DejaVu Sans, Verdana, sans-serif";
       haloText(ctx, a.note, x + dx, anchorY + dy + 13, "#555");
     }
-  });
+  }
   // Far outliers: a marker at the edge, toward them, with their distance.
   for (const [a, x, y] of edges) {
     const cx = Math.min(Math.max(x, MARGIN.left + 6), view.width - MARGIN.right - 6);
@@ -200,6 +202,7 @@ function drawPlayer(ctx, name) {
 }
 
 function drawProjectiles(ctx, name, t, probe) {
+  const numbers = []; // where numbers went: a number that would cover another moves down a line
   for (const p of data.projectiles) {
     const now = projectileAt(p, t);
     if (now === null) continue;
@@ -238,12 +241,16 @@ function drawProjectiles(ctx, name, t, probe) {
       ctx.beginPath(); ctx.arc(x, y, 5, 0, 2 * Math.PI); ctx.fill(); ctx.stroke();
     }
     ctx.font = FONT; ctx.textAlign = "start";
-    haloText(ctx, String(p.id), x + 8, y - 8, colour);
+    let ly = y - 8;
+    while (numbers.some(([nx, ny]) => Math.abs(nx - x) < 16 && Math.abs(ny - ly) < 12.999)) ly += 13;
+    numbers.push([x, ly]);
+    haloText(ctx, String(p.id), x + 8, ly, colour);
     probe.push({ id: p.id, view: name, x, y });
   }
 }
 
 function draw() {
+  const began = performance.now();
   const t = state.time;
   const target = currentTarget(t);
   const drawn = [];
@@ -266,12 +273,14 @@ function draw() {
   $("play").innerHTML = state.playing ? "&#10074;&#10074; Pause" : "&#9654; Play";
   $("link").href = "#t=" + t.toFixed(3);
   markEvents(t);
+  lastDrawMs = performance.now() - began;
   if (!state.playing) writeProbe(drawn);
 }
 
 // ----- Events and the inspector --------------------------------------------------------------
 
 const eventItems = [];
+let lastDrawMs = 0;
 
 function buildEvents() {
   const list = $("events");
@@ -346,6 +355,7 @@ function writeProbe(drawn) {
   probe.projectiles = drawn;
   probe.events = eventItems.map((e) => ({ time: e.line.time, kind: e.line.kind, text: e.line.text, past: e.item.classList.contains("past") }));
   probe.actors = data.actors.length;
+  probe.drawMs = lastDrawMs; // how long the last frame took to draw, for a look at a big world
   $("probe").textContent = JSON.stringify(probe);
 }
 
