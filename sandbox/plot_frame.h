@@ -1,7 +1,8 @@
 #pragma once
-// The frame of the picture: which stretch of the world each view shows and at what scale. The
-// frame holds the player and every actor's body; flights may widen it by half again, and what
-// flies farther leaves the picture. Both views share one scale, so angles are true.
+// The frame of the picture and the replay page: which stretch of the world each view shows and at
+// what scale. The frame holds the player and every body it is given (scene_layout.h leaves out the
+// actors too far off); flights may widen it by half again, and what flies farther leaves the
+// picture. Both views share one scale, so angles are true.
 
 #include <vector>
 

@@ -151,5 +151,35 @@ TEST(Pictures, AWorldTooLargeToDrawStillGivesAValidPicture) {
     EXPECT_EQ(text.find("inf"), std::string::npos);
 }
 
+TEST(Pictures, AFarActorAndAShotStraightUpLeaveThePictureItsShape) {
+    // One actor far to the side and an arrow shot straight up with homing off: neither may
+    // stretch a view into a strip with the action in a corner.
+    SandboxProcess process;
+    process.Write("far.json", R"({"duration": 3,
+        "actors": [{"name": "wolf", "position": [-200, 900, 0]},
+                   {"name": "sentry", "position": [90000, 800, 0]}],
+        "timeline": [{"at": 0, "type": "message"},
+                     {"at": 0.1, "type": "press", "hold": 2.2},
+                     {"at": 2.4, "type": "shoot", "direction": [0, 0.001, 1]}]})");
+    const ProgramRun run = process.Start({"far.json", "--svg", "far.svg"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = ReadText(process.Folder() / "far.svg");
+    const XmlParse svg = ParseXml(text);
+    ASSERT_NE(svg.root, nullptr) << svg.error;
+    EXPECT_LE(std::stod(svg.root->Attribute("width")), 1500.0);
+    EXPECT_LE(std::stod(svg.root->Attribute("height")), 1000.0);
+    // The far actor is a marker at the edge with its distance, and the footer counts right.
+    EXPECT_THAT(text, testing::HasSubstr("sentry 90,003 away"));
+    EXPECT_THAT(text, testing::HasSubstr("1 projectile: 0 hit, 1 missed"));
+    // The wolf keeps a readable size: the frame is not stretched to the sentry.
+    const XmlElement* top = svg.root->FindById("top-view");
+    ASSERT_NE(top, nullptr);
+    bool wolfReadable = false;
+    for (const XmlElement* circle : top->Descendants("circle")) {
+        wolfReadable = wolfReadable || std::stod(circle->Attribute("r")) > 6.0;
+    }
+    EXPECT_TRUE(wolfReadable);
+}
+
 } // namespace
 } // namespace sandbox_test
