@@ -55,18 +55,6 @@ std::string Place(double u, double v, double h) {
     return Number(u, 1) + "," + Number(v, 1) + "," + Number(h, 1);
 }
 
-const char* OutcomeName(ActorOutcome outcome) {
-    switch (outcome) {
-    case ActorOutcome::Hit:
-        return "hit";
-    case ActorOutcome::Targeted:
-        return "targeted";
-    case ActorOutcome::PassedOver:
-        return "passed";
-    }
-    return "passed";
-}
-
 const char* StoryKindName(StoryKind kind) {
     switch (kind) {
     case StoryKind::Log:
@@ -130,8 +118,7 @@ public:
                "],\"fx\":" + Number(scene_.axes.fx, 12) + ",\"fy\":" + Number(scene_.axes.fy, 12) +
                "}";
         out += ",\"playerHeight\":" + Number(kPlayerHeight, 1);
-        out += ",\"notDrawn\":" + std::to_string(scene_.notDrawn);
-        out += ",\"notLabelled\":" + std::to_string(scene_.notLabelled);
+        out += ",\"leftOut\":" + Text(LeftOutNote(scene_));
         Actors(out);
         Projectiles(out);
         Shots(out);
@@ -182,10 +169,7 @@ private:
             out += i == 0 ? "\n" : ",\n";
             out += "{\"id\":" + std::to_string(p.id) + ",\"kind\":\"" + r.kind +
                    "\",\"steered\":" + (r.steered.empty() ? "false" : "true") + ",\"end\":\"" +
-                   (r.flight == Flight::Hit    ? "hit"
-                    : r.flight == Flight::Gone ? "gone"
-                                               : "flying") +
-                   "\",\"endTime\":" + Number(r.endTime, 6) +
+                   FlightName(r.flight) + "\",\"endTime\":" + Number(r.endTime, 6) +
                    ",\"hitActor\":" + std::to_string(PageIndex(r.hitActorIndex)) +
                    ",\"outcome\":" + Text(r.outcome) + ",\"launch\":[" + Number(p.launchTime, 6) +
                    "," + At(p.launch) + "]";

@@ -433,6 +433,30 @@ Report BuildReport(const Playback& playback) {
     return Builder(playback).Build();
 }
 
+const char* FlightName(Flight flight) {
+    switch (flight) {
+    case Flight::Hit:
+        return "hit";
+    case Flight::Gone:
+        return "gone";
+    case Flight::Flying:
+        return "flying";
+    }
+    return "?";
+}
+
+const char* OutcomeName(ActorOutcome outcome) {
+    switch (outcome) {
+    case ActorOutcome::Hit:
+        return "hit";
+    case ActorOutcome::Targeted:
+        return "targeted";
+    case ActorOutcome::PassedOver:
+        return "passed over";
+    }
+    return "?";
+}
+
 double ScanDistance(sim::Vec3 player, sim::Vec3 actor) {
     const auto dx = static_cast<double>(actor.x - player.x);
     const auto dy = static_cast<double>(actor.y - player.y);

@@ -127,6 +127,11 @@ struct Report {
 
 Report BuildReport(const Playback& playback);
 
+// The names the JSON report and the replay page give: "hit", "gone", "flying"; "hit", "targeted",
+// "passed over".
+const char* FlightName(Flight flight);
+const char* OutcomeName(ActorOutcome outcome);
+
 // The distance from the player to an actor exactly as the plug-in's scan computes it: the
 // differences in float, squared and summed in double.
 double ScanDistance(sim::Vec3 player, sim::Vec3 actor);

@@ -42,30 +42,6 @@ json OrNull(const std::optional<T>& value) {
     return value ? json(*value) : json(nullptr);
 }
 
-const char* FlightName(Flight flight) {
-    switch (flight) {
-    case Flight::Hit:
-        return "hit";
-    case Flight::Gone:
-        return "gone";
-    case Flight::Flying:
-        return "flying";
-    }
-    return "?";
-}
-
-const char* OutcomeName(ActorOutcome outcome) {
-    switch (outcome) {
-    case ActorOutcome::Hit:
-        return "hit";
-    case ActorOutcome::Targeted:
-        return "targeted";
-    case ActorOutcome::PassedOver:
-        return "passed over";
-    }
-    return "?";
-}
-
 std::string Dump(const json& value, int indent = 2) {
     // Whatever the plug-in printed, the document stays UTF-8: bytes that are not become U+FFFD.
     return value.dump(indent, ' ', false, json::error_handler_t::replace);

@@ -1,5 +1,7 @@
 #include "sandbox/scene_layout.h"
 
+#include "sandbox/story.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -232,6 +234,32 @@ PlotLimits SceneLimits() {
     limits.maxSideHeight = 220.0;
     limits.minPanel = 120.0;
     return limits;
+}
+
+std::string Grouped(std::size_t n) {
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, ",");
+    }
+    return digits;
+}
+
+std::string LeftOutNote(const SceneLayout& scene) {
+    std::string text;
+    if (scene.notLabelled > 0) {
+        text = Grouped(scene.notLabelled) +
+               (scene.notLabelled == 1 ? " passed-over actor" : " passed-over actors") +
+               " not labelled";
+        if (scene.notDrawn > 0) {
+            text += "; " + Grouped(scene.notDrawn) + " of them not drawn (only the " +
+                    Grouped(kMaxPassedOverDrawn) + " nearest the player are)";
+        }
+    }
+    if (scene.outliers > 0) {
+        text += std::string(text.empty() ? "" : "; ") + Counted(scene.outliers, "actor", "actors") +
+                " too far off for the frame, marked at its edge with the distance";
+    }
+    return text;
 }
 
 double LabelWidth(std::size_t characters) {

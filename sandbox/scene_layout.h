@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "sandbox/playback.h"
@@ -61,6 +62,13 @@ struct SceneLayout {
 PlotLimits SceneLimits();
 
 SceneLayout LayOutScene(const Playback& playback, const Report& report);
+
+// What the views leave out, in a line under the title; empty when nothing: "99,950 passed-over
+// actors not labelled; 99,000 of them not drawn (only the 1,000 nearest the player are)".
+std::string LeftOutNote(const SceneLayout& scene);
+
+// "99,950": counts in the notes are read at a glance.
+std::string Grouped(std::size_t n);
 
 // Roughly how wide a bold 12 px name is drawn.
 double LabelWidth(std::size_t characters);

@@ -33,15 +33,6 @@ const char* Colour(int projectile) {
     return kPalette[static_cast<std::size_t>(projectile - 1) % n];
 }
 
-// "99,950": counts in the picture's notes are read at a glance.
-std::string Grouped(std::size_t n) {
-    std::string digits = std::to_string(n);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) {
-        digits.insert(at - 3, ",");
-    }
-    return digits;
-}
-
 class Picture {
 public:
     Picture(const Playback& playback, const Report& report)
@@ -99,24 +90,7 @@ private:
     }
 
     // Says what the picture leaves out; empty when it leaves out nothing.
-    std::string LeftOut() const {
-        std::string text;
-        if (layout_.notLabelled > 0) {
-            text = Counted(layout_.notLabelled, "passed-over actor", "passed-over actors");
-            text.replace(0, text.find(' '), Grouped(layout_.notLabelled));
-            text += " not labelled";
-            if (layout_.notDrawn > 0) {
-                text += "; " + Grouped(layout_.notDrawn) + " of them not drawn (only the " +
-                        Grouped(kMaxPassedOverDrawn) + " nearest the player are)";
-            }
-        }
-        if (layout_.outliers > 0) {
-            text += std::string(text.empty() ? "" : "; ") +
-                    Counted(layout_.outliers, "actor", "actors") +
-                    " too far off for the frame, marked at its edge with the distance";
-        }
-        return text;
-    }
+    std::string LeftOut() const { return LeftOutNote(layout_); }
 
     static const char* OutcomeColour(ActorOutcome outcome) {
         switch (outcome) {

@@ -10,7 +10,7 @@ const $ = (id) => document.getElementById(id);
 const HIT = "#d62728", TARGETED = "#ff7f0e", PASSED = "#9e9e9e", PLAYER = "#1a2f5e";
 const PALETTE = ["#1f77b4", "#2ca02c", "#9467bd", "#8c564b", "#e377c2",
                  "#17becf", "#bcbd22", "#393b79", "#637939", "#7b4173"];
-const OUTCOME_COLOUR = { hit: HIT, targeted: TARGETED, passed: PASSED };
+const OUTCOME_COLOUR = { "hit": HIT, "targeted": TARGETED, "passed over": PASSED };
 const colourOf = (id) => PALETTE[(id - 1) % PALETTE.length];
 const MARGIN = { left: 48, right: 8, top: 6, bottom: 18 };
 const FONT = "bold 12px DejaVu Sans, Verdana, sans-serif";
@@ -149,7 +149,7 @@ function drawActors(ctx, name, view, t, target) {
     const r = Math.max(a.r * camera.scale, 5);
     if (a.outlier && !inside(view, [x, y])) { edges.push([a, x, y]); return; }
     shown.push([a, i, x, y, r]);
-    const body = a.outcome === "passed" ? crowd : new Path2D();
+    const body = a.outcome === "passed over" ? crowd : new Path2D();
     const w = Math.max(a.r * 2 * camera.scale, 6), hgt = a.height * camera.scale;
     if (top) { body.moveTo(x + r, y); body.arc(x, y, r, 0, 2 * Math.PI); }
     else body.rect(x - w / 2, y - hgt, w, hgt);
@@ -167,14 +167,14 @@ function drawActors(ctx, name, view, t, target) {
   ctx.fillStyle = PASSED; ctx.globalAlpha = 0.45; ctx.fill(crowd); ctx.globalAlpha = 1;
   for (const [a, , x, y, r] of shown) {
     const side = top ? a.top : a.side;
-    if (side === null || (zoomedOut && a.outcome === "passed")) continue;
+    if (side === null || (zoomedOut && a.outcome === "passed over")) continue;
     ctx.font = FONT;
     const width = ctx.measureText(a.name).width;
     const anchorY = top ? y : y - a.height * camera.scale;
     const [dx, dy, align] = labelOffset(side, top ? r : Math.max(r, 3), width, top);
     ctx.textAlign = align;
     haloText(ctx, a.name, x + dx, anchorY + dy, "#000");
-    if (top && a.outcome === "passed" && a.note) {
+    if (top && a.outcome === "passed over" && a.note) {
       ctx.font = "10.5px DejaVu Sans, Verdana, sans-serif";
       haloText(ctx, a.note, x + dx, anchorY + dy + 13, "#555");
     }
@@ -320,7 +320,7 @@ function inspect(index) {
   const a = data.actors[index];
   box.replaceChildren();
   const name = document.createElement("b");
-  name.textContent = a.name + ": " + { hit: "hit", targeted: "targeted, not hit", passed: "passed over" }[a.outcome] + ", " + a.distance.toLocaleString("en") + " from the player";
+  name.textContent = a.name + ": " + { "hit": "hit", "targeted": "targeted, not hit", "passed over": "passed over" }[a.outcome] + ", " + a.distance.toLocaleString("en") + " from the player";
   box.append(name);
   for (const shot of data.shots) {
     let verdict = null;
@@ -469,10 +469,7 @@ function start() {
   $("title").textContent = "Veerbolt replay: " + data.name;
   $("description").textContent = data.description;
   $("description").title = data.description;
-  if (data.notDrawn > 0 || data.notLabelled > 0) {
-    $("left-out").textContent = data.notLabelled.toLocaleString("en") + " passed-over actors not labelled" +
-      (data.notDrawn > 0 ? "; " + data.notDrawn.toLocaleString("en") + " of them not drawn (only the 1,000 nearest the player are)" : "");
-  }
+  $("left-out").textContent = data.leftOut;
   layout();
   resetCamera();
   legend();
