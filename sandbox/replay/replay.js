@@ -268,7 +268,11 @@ function draw() {
     drawProjectiles(ctx, name, t, drawn);
     ctx.restore();
   }
+  // Homing starts on, and each notification switches it.
+  const switches = data.story.filter((line) => line.kind === "notification" && line.time <= t).length;
   $("clock").textContent = t.toFixed(3) + " s";
+  $("homing").textContent = switches % 2 ? "homing off" : "homing on";
+  $("homing").className = switches % 2 ? "off" : "on";
   $("time").value = t;
   $("play").innerHTML = state.playing ? "&#10074;&#10074; Pause" : "&#9654; Play";
   $("link").href = "#t=" + t.toFixed(3);

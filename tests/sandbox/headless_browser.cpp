@@ -1,8 +1,7 @@
 #include "headless_browser.h"
 
-#include <sys/wait.h>
-
 #include <cstdlib>
+#include <system_error>
 
 #include "sandbox_process.h"
 
@@ -10,6 +9,17 @@ namespace sandbox_test {
 
 HeadlessBrowser::HeadlessBrowser(std::filesystem::path scratch) : scratch_(std::move(scratch)) {
     std::filesystem::create_directories(scratch_ / "profile");
+    std::string pattern = "/tmp/veerbolt-chromium-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) {
+        temporary_ = pattern;
+    }
+}
+
+HeadlessBrowser::~HeadlessBrowser() {
+    std::error_code ignored;
+    if (!temporary_.empty()) {
+        std::filesystem::remove_all(temporary_, ignored);
+    }
 }
 
 std::optional<std::string> HeadlessBrowser::Find() {
@@ -23,10 +33,10 @@ std::optional<std::string> HeadlessBrowser::Find() {
 
 std::string HeadlessBrowser::Command(const std::string& action, const std::string& url) const {
     const std::string home = scratch_.string();
-    // HOME and TMPDIR inside the scratch folder: the browser leaves nothing outside it. The
-    // switches keep it from reaching out (updates, sync, first-run pages).
+    // HOME inside the scratch folder, TMPDIR in the short folder of its own. The switches keep
+    // it from reaching out (updates, sync, first-run pages).
     return "cd " + ShellQuoted(home) + " && HOME=" + ShellQuoted(home) +
-           " TMPDIR=" + ShellQuoted(home) + " XDG_CONFIG_HOME=" + ShellQuoted(home) +
+           " TMPDIR=" + ShellQuoted(temporary_.string()) + " XDG_CONFIG_HOME=" + ShellQuoted(home) +
            " XDG_CACHE_HOME=" + ShellQuoted(home) + " timeout 60 " + ShellQuoted(*Find()) +
            " --headless=new --no-sandbox --disable-gpu --disable-background-networking"
            " --disable-component-update --disable-sync --no-first-run --no-default-browser-check"

@@ -1,7 +1,9 @@
 #pragma once
 // Debian's chromium, headless, as the replay page's tests drive it: a page opened at a moment,
-// its DOM as the script left it, or a screenshot. Its profile and temporary files stay in a
-// folder of the caller's (inside the build tree); nothing is fetched from the network.
+// its DOM as the script left it, or a screenshot. Its profile and the files it writes stay in a
+// folder of the caller's (inside the build tree); nothing is fetched from the network. Only its
+// temporary folder is a short one under /tmp, removed afterwards: the browser puts a socket
+// there, and a socket's path may not be longer than 107 bytes, which a build tree's may be.
 
 #include <filesystem>
 #include <optional>
@@ -13,6 +15,9 @@ class HeadlessBrowser {
 public:
     // `scratch`: a folder for the profile and the files the browser writes.
     explicit HeadlessBrowser(std::filesystem::path scratch);
+    ~HeadlessBrowser();
+    HeadlessBrowser(const HeadlessBrowser&) = delete;
+    HeadlessBrowser& operator=(const HeadlessBrowser&) = delete;
 
     // The browser's path, or nothing when it is not installed.
     static std::optional<std::string> Find();
@@ -26,6 +31,7 @@ private:
     std::string Command(const std::string& action, const std::string& url) const;
 
     std::filesystem::path scratch_;
+    std::filesystem::path temporary_;
 };
 
 // file:///... for a file, with `fragment` appended ("#t=1.25").
