@@ -65,17 +65,17 @@ const OutputKind kOutputKinds[] = {
      [](const sandbox::Playback& playback, const sandbox::Report& report) {
          return sandbox::TrajectorySvg(playback, report);
      }},
-    {"--csv",
-     "Write one row per projectile update: time, projectile, kind, position,\n"
-     "velocity, steered (1 when the plug-in re-aimed it in that update), target.",
-     [](const sandbox::Playback& playback, const sandbox::Report&) {
-         return sandbox::TrajectoryCsv(playback);
-     }},
     {"--html",
      "Write the replay page (HTML, self-contained): the top and side views animated\n"
      "over game time, with controls, the events and each actor's verdicts.",
      [](const sandbox::Playback& playback, const sandbox::Report& report) {
          return sandbox::ReplayHtml(playback, report);
+     }},
+    {"--csv",
+     "Write one row per projectile update: time, projectile, kind, position,\n"
+     "velocity, steered (1 when the plug-in re-aimed it in that update), target.",
+     [](const sandbox::Playback& playback, const sandbox::Report&) {
+         return sandbox::TrajectoryCsv(playback);
      }},
     {"--json", "Write the report as JSON.",
      [](const sandbox::Playback&, const sandbox::Report& report) {
