@@ -226,8 +226,20 @@ private:
         return Moves(playback_.actors[i]) && !hitPlaces_[i].empty();
     }
 
+    // An outlier is drawn where the view holds it (the side view may) and marked at the edge
+    // where it does not, as on the replay page.
+    bool OutOfFrame(std::size_t i, bool top) const {
+        if (!layout_.actors[i].outlier) {
+            return false;
+        }
+        const sim::Vec3 p = playback_.actors[i].start;
+        return !(u_.low <= frame_.U(p) && frame_.U(p) <= u_.high) ||
+               (top ? !(v_.low <= frame_.V(p) && frame_.V(p) <= v_.high)
+                    : !(h_.low <= PlayerAxes::H(p) && PlayerAxes::H(p) <= h_.high));
+    }
+
     void TopActor(std::string& out, std::size_t i) const {
-        if (!layout_.actors[i].drawn || layout_.actors[i].outlier) {
+        if (!layout_.actors[i].drawn || OutOfFrame(i, true)) {
             return;
         }
         const ActorTrace& a = playback_.actors[i];
@@ -275,7 +287,7 @@ private:
     }
 
     void SideActor(std::string& out, std::size_t i) const {
-        if (!layout_.actors[i].drawn || layout_.actors[i].outlier) {
+        if (!layout_.actors[i].drawn || OutOfFrame(i, false)) {
             return;
         }
         const ActorTrace& a = playback_.actors[i];
@@ -344,7 +356,7 @@ private:
     // An actor too far off for the frame: a marker at the edge, toward it, with its distance.
     void OutlierMark(std::string& out, std::size_t i, bool top) const {
         const ActorLayout& layout = layout_.actors[i];
-        if (!layout.drawn || !layout.outlier) {
+        if (!layout.drawn || !OutOfFrame(i, top)) {
             return;
         }
         const ActorTrace& a = playback_.actors[i];
