@@ -142,7 +142,8 @@ private:
             if (!a.drawn || a.outlier) {
                 continue;
             }
-            const auto [x, y, r] = Mark(i, top);
+            const MarkAt mark = Mark(i, top);
+            const double x = mark.x, y = mark.y, r = mark.r;
             taken.push_back({x - r, y - r, x + r, y + r});
             if (a.labelled) {
                 const bool story = Outcome(i) != ActorOutcome::PassedOver;
@@ -156,7 +157,8 @@ private:
                          scene_.X(0.0) + 50.0, playerY + (top ? 28.0 : 18.0)});
         std::sort(order.begin(), order.end());
         for (const auto& [distance, i] : order) {
-            const auto [x, y, r] = Mark(i, top);
+            const MarkAt mark = Mark(i, top);
+            const double x = mark.x, y = mark.y, r = mark.r;
             const bool story = distance < 0.0;
             const std::string& note = i < report_.actors.size() ? report_.actors[i].note : "";
             const bool twoLines = top && !story && !note.empty();
