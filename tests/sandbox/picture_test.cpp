@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <regex>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -179,6 +181,68 @@ TEST(Pictures, AFarActorAndAShotStraightUpLeaveThePictureItsShape) {
         wolfReadable = wolfReadable || std::stod(circle->Attribute("r")) > 6.0;
     }
     EXPECT_TRUE(wolfReadable);
+}
+
+// Each actor's name as the picture writes it (black, bold), as a box of the width the layout
+// reckons with, by view.
+struct NameBox {
+    std::string name;
+    double left, top, right, bottom;
+};
+
+std::map<std::string, std::vector<NameBox>> NameBoxes(const std::string& svg) {
+    std::map<std::string, std::vector<NameBox>> boxes;
+    const std::regex name(
+        R"re(<text x="([-0-9.]+)" y="([-0-9.]+)" font-weight="bold"( text-anchor="end")? fill="#000000">([^<]*)</text>)re");
+    const std::size_t side = svg.find("<g id=\"side-view\">");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), name); it != std::sregex_iterator();
+         ++it) {
+        const std::smatch& m = *it;
+        const double x = std::stod(m[1]), y = std::stod(m[2]);
+        const double width = 7.2 * static_cast<double>(m[4].length()) + 2.0;
+        const double left = m[3].matched ? x - width : x;
+        const bool inSide = static_cast<std::size_t>(m.position(0)) > side;
+        boxes[inSide ? "side" : "top"].push_back({m[4], left, y - 11.0, left + width, y + 3.0});
+    }
+    return boxes;
+}
+
+TEST(Pictures, NamesNeverCoverEachOtherInEitherView) {
+    // A row of actors at one distance ahead, which the side view sees one behind the other, and
+    // every shipped scenario.
+    std::string row;
+    for (int i = 0; i < 12; ++i) {
+        row += std::string(i == 0 ? "" : ",") + R"({"name": "wolf)" + std::to_string(i) +
+               R"(", "position": [)" + std::to_string(-600 + i * 100) + ", 1000, 0]}";
+    }
+    SandboxProcess process;
+    const fs::path rowScenario = process.Write(
+        "row.json",
+        R"({"duration": 1, "actors": [)" + row +
+            R"(], "timeline": [{"at": 0, "type": "message"}, {"at": 0.1, "type": "shoot"}]})");
+    std::vector<std::string> scenarios = ShippedScenarios();
+    scenarios.push_back(rowScenario.string());
+    for (const std::string& scenario : scenarios) {
+        SCOPED_TRACE(scenario.empty() ? "built-in scenario" : scenario);
+        std::vector<std::string> arguments{"--svg", "n.svg"};
+        if (!scenario.empty()) {
+            arguments.insert(arguments.begin(), scenario);
+        }
+        ASSERT_EQ(process.Start(arguments).exitCode, 0);
+        const auto boxes = NameBoxes(ReadText(process.Folder() / "n.svg"));
+        EXPECT_FALSE(boxes.empty());
+        for (const auto& [view, names] : boxes) {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                for (std::size_t j = i + 1; j < names.size(); ++j) {
+                    const NameBox& a = names[i];
+                    const NameBox& b = names[j];
+                    EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom &&
+                                 b.top < a.bottom)
+                        << view << " view: " << a.name << " and " << b.name;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
