@@ -10,9 +10,8 @@
 namespace sandbox {
 namespace {
 
-// An actor farther from the player than this many times the distance within which three in four
-// of the drawn actors stand (and this much more) is an outlier: fitting it would shrink the rest
-// of the action into a corner.
+// An actor farther from the player than this many times the scene's reach so far (and this much
+// more) is an outlier: fitting it would shrink the rest of the action into a corner.
 constexpr double kOutlierFactor = 3.0;
 constexpr double kOutlierSlack = 1000.0;
 
@@ -50,8 +49,10 @@ private:
         return i < report_.actors.size() ? report_.actors[i].outcome : ActorOutcome::PassedOver;
     }
 
-    double GroundDistance(sim::Vec3 p) const {
-        return std::hypot(scene_.axes.U(p), scene_.axes.V(p));
+    // Up counts as much as across: an actor high above is as far off as one far to the side.
+    double Distance(sim::Vec3 p) const {
+        return std::hypot(scene_.axes.U(p), scene_.axes.V(p),
+                          PlayerAxes::H(p) - scene_.axes.origin.z);
     }
 
     // Every actor that was hit or targeted is drawn and named; of those only passed over, the
@@ -59,7 +60,7 @@ private:
     void Thin() {
         std::vector<std::pair<double, std::size_t>> passed;
         for (std::size_t i = 1; i < playback_.actors.size(); ++i) {
-            scene_.actors[i].distance = GroundDistance(playback_.actors[i].start);
+            scene_.actors[i].distance = Distance(playback_.actors[i].start);
             if (Outcome(i) == ActorOutcome::PassedOver) {
                 passed.emplace_back(scene_.actors[i].distance, i);
             }
@@ -82,25 +83,28 @@ private:
     }
 
     // Only a passed-over actor can be an outlier: whatever was hit or targeted is the story.
+    // From the nearest out, an actor belongs to the scene while it stands within three times the
+    // farthest one so far (and 1,000 units more); past the first that does not, every actor is
+    // an outlier. A crowd grows the scene step by step; one far actor stands alone.
     void FindOutliers() {
-        std::vector<double> distances;
+        double reach = 0.0;
+        std::vector<std::pair<double, std::size_t>> passed;
         for (std::size_t i = 1; i < scene_.actors.size(); ++i) {
-            if (scene_.actors[i].drawn) {
-                distances.push_back(scene_.actors[i].distance);
+            if (!scene_.actors[i].drawn) {
+                continue;
+            }
+            if (Outcome(i) == ActorOutcome::PassedOver) {
+                passed.emplace_back(scene_.actors[i].distance, i);
+            } else {
+                reach = std::max(reach, scene_.actors[i].distance);
             }
         }
-        if (distances.size() < 2) {
-            return;
-        }
-        const auto quarter =
-            distances.begin() + static_cast<std::ptrdiff_t>((distances.size() - 1) * 3 / 4);
-        std::nth_element(distances.begin(), quarter, distances.end());
-        const double limit = *quarter * kOutlierFactor + kOutlierSlack;
-        for (std::size_t i = 1; i < scene_.actors.size(); ++i) {
-            ActorLayout& a = scene_.actors[i];
-            if (a.drawn && Outcome(i) == ActorOutcome::PassedOver && a.distance > limit) {
-                a.outlier = true;
-            }
+        std::sort(passed.begin(), passed.end());
+        bool beyond = false;
+        for (const auto& [distance, i] : passed) {
+            beyond = beyond || distance > reach * kOutlierFactor + kOutlierSlack;
+            scene_.actors[i].outlier = beyond;
+            reach = beyond ? reach : std::max(reach, distance);
         }
     }
 

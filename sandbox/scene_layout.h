@@ -42,7 +42,7 @@ struct ActorLayout {
     std::optional<LabelSide> top;  // none: not named in the top view
     std::optional<LabelSide> side; // none: not named in the side view
     bool outlier = false;          // outside the fitted frame, marked at its edge
-    double distance = 0.0;         // from the player, across the ground
+    double distance = 0.0;         // from the player's feet to the actor's
 };
 
 struct SceneLayout {

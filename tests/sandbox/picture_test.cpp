@@ -154,12 +154,14 @@ TEST(Pictures, AWorldTooLargeToDrawStillGivesAValidPicture) {
 }
 
 TEST(Pictures, AFarActorAndAShotStraightUpLeaveThePictureItsShape) {
-    // One actor far to the side and an arrow shot straight up with homing off: neither may
+    // One actor far to the side, one high above, and an arrow shot straight up with homing off:
+    // none may
     // stretch a view into a strip with the action in a corner.
     SandboxProcess process;
     process.Write("far.json", R"({"duration": 3,
         "actors": [{"name": "wolf", "position": [-200, 900, 0]},
-                   {"name": "sentry", "position": [90000, 800, 0]}],
+                   {"name": "sentry", "position": [90000, 800, 0]},
+                   {"name": "perch", "position": [0, 700, 60000]}],
         "timeline": [{"at": 0, "type": "message"},
                      {"at": 0.1, "type": "press", "hold": 2.2},
                      {"at": 2.4, "type": "shoot", "direction": [0, 0.001, 1]}]})");
@@ -172,6 +174,7 @@ TEST(Pictures, AFarActorAndAShotStraightUpLeaveThePictureItsShape) {
     EXPECT_LE(std::stod(svg.root->Attribute("height")), 1000.0);
     // The far actor is a marker at the edge with its distance, and the footer counts right.
     EXPECT_THAT(text, testing::HasSubstr("sentry 90,003 away"));
+    EXPECT_THAT(text, testing::HasSubstr("perch 60,004 away"));
     EXPECT_THAT(text, testing::HasSubstr("1 projectile: 0 hit, 1 missed"));
     // The wolf keeps a readable size: the frame is not stretched to the sentry.
     const XmlElement* top = svg.root->FindById("top-view");
@@ -181,6 +184,27 @@ TEST(Pictures, AFarActorAndAShotStraightUpLeaveThePictureItsShape) {
         wolfReadable = wolfReadable || std::stod(circle->Attribute("r")) > 6.0;
     }
     EXPECT_TRUE(wolfReadable);
+    // The axis numbers stand apart: along the side at least a line, along the bottom at least
+    // the width of "-10000".
+    for (const char* view : {"top-view", "side-view"}) {
+        std::vector<double> sideways, ahead;
+        for (const XmlElement* label : svg.root->FindById(view)->Descendants("text")) {
+            if (label->Attribute("text-anchor") == "end" && label->Attribute("x") == "65.0") {
+                sideways.push_back(std::stod(label->Attribute("y")));
+            } else if (label->Attribute("text-anchor") == "middle" &&
+                       !label->Attribute("x").empty()) {
+                ahead.push_back(std::stod(label->Attribute("x")));
+            }
+        }
+        for (auto* values : {&sideways, &ahead}) {
+            std::sort(values->begin(), values->end());
+            for (std::size_t i = 1; i < values->size(); ++i) {
+                EXPECT_GE((*values)[i] - (*values)[i - 1], values == &sideways ? 12.0 : 36.0)
+                    << view;
+            }
+        }
+        EXPECT_GE(ahead.size(), 3u) << view;
+    }
 }
 
 // Each actor's name as the picture writes it (black, bold), as a box of the width the layout
