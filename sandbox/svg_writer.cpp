@@ -333,8 +333,11 @@ private:
 
     void ActorLabel(std::string& out, std::size_t i, bool top) const {
         const ActorLayout& layout = layout_.actors[i];
-        const std::optional<LabelSide> side = top ? layout.top : layout.side;
-        if (!layout.drawn || layout.outlier || !side) {
+        // An outlier the view holds anyway has no place of its own for its name: it goes right.
+        const std::optional<LabelSide> side = layout.outlier ? std::optional(LabelSide::Right)
+                                              : top          ? layout.top
+                                                             : layout.side;
+        if (!layout.drawn || OutOfFrame(i, top) || !side) {
             return;
         }
         const ActorTrace& a = playback_.actors[i];

@@ -166,7 +166,8 @@ function drawActors(ctx, name, view, t, target) {
   });
   ctx.fillStyle = PASSED; ctx.globalAlpha = 0.45; ctx.fill(crowd); ctx.globalAlpha = 1;
   for (const [a, , x, y, r] of shown) {
-    const side = top ? a.top : a.side;
+    // An outlier the view holds anyway has no place of its own for its name: it goes right.
+    const side = a.outlier ? "right" : top ? a.top : a.side;
     if (side === null || (zoomedOut && a.outcome === "passed over")) continue;
     ctx.font = FONT;
     const width = ctx.measureText(a.name).width;
