@@ -1,8 +1,9 @@
 // The replay page in a real browser (headless chromium): opened at a linked moment it runs
 // without a script error, draws every flying projectile where the simulation recorded it at that
 // moment (through the view transform the page reports), lists the notifications among its
-// events, and looks different at two moments. The page reports what it drew in a hidden probe
-// element; the expected places come from the CSV of the same run.
+// events, looks different at two moments, and answers a key, a click in the event list and the
+// pointer over an actor. The page reports what it drew in a hidden probe element; the expected
+// places come from the CSV of the same run.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -211,6 +212,58 @@ TEST_F(ReplayPage, TwoMomentsLookDifferent) {
     ASSERT_GT(a.size(), 1000u);
     EXPECT_EQ(a.substr(1, 3), "PNG");
     EXPECT_NE(a, b);
+}
+
+TEST_F(ReplayPage, AnswersTheKeyboardTheEventListAndThePointer) {
+    Play();
+    // What a user does, through the DOM only: the right arrow, a click on the first
+    // notification, and the pointer over the ghost, which the built-in scenario puts 450 ahead
+    // and 250 to the right, at the place the probe's transform gives.
+    const std::string user = R"(<script>
+{
+  const out = {};
+  const clock = () => Number(document.getElementById("clock").textContent.split(" ")[0]);
+  document.dispatchEvent(new KeyboardEvent("keydown", { key: "ArrowRight", bubbles: true }));
+  out.afterStep = clock();
+  const notice = [...document.querySelectorAll("#events li.notification")][0];
+  notice.click();
+  out.afterClick = clock();
+  const probe = JSON.parse(document.getElementById("probe").textContent);
+  const c = probe.camera, canvas = document.getElementById("top-view");
+  const rect = canvas.getBoundingClientRect();
+  const x = c.margin.left + (450 - c.u0) * c.scale, y = c.margin.top + (c.top - -250) * c.scale;
+  canvas.dispatchEvent(new PointerEvent("pointermove", { bubbles: true,
+    clientX: rect.left + canvas.clientLeft + x, clientY: rect.top + canvas.clientTop + y }));
+  out.inspect = document.getElementById("inspect").textContent;
+  const pre = document.createElement("pre");
+  pre.id = "user"; pre.textContent = JSON.stringify(out);
+  document.body.append(pre);
+}
+</script></body>)";
+    std::string html = ReadText(page_);
+    html.replace(html.rfind("</body>"), 7, user);
+    const fs::path copy = process_.Write("user.html", html);
+    const std::string dom = browser_.DumpDom(FileUrl(copy, "#t=1.2"));
+    const std::size_t at = dom.find("<pre id=\"user\">");
+    ASSERT_NE(at, std::string::npos) << "the user's script did not finish";
+    const json done = json::parse(dom.substr(at + 15, dom.find("</pre>", at) - at - 15));
+    const json report = json::parse(ReadText(process_.Folder() / "page.json"));
+
+    EXPECT_NEAR(done["afterStep"].get<double>(), 1.2 + report["timeStep"].get<double>(), 1e-3);
+    EXPECT_NEAR(done["afterClick"].get<double>(), report["notifications"][0]["time"].get<double>(),
+                1e-3);
+    // The ghost's verdict at every shot that scanned: the exclusion test ruled it out.
+    const std::string inspect = done["inspect"];
+    EXPECT_THAT(inspect, testing::StartsWith("ghost: passed over"));
+    for (const json& shot : report["shots"]) {
+        if (shot["selection"] == "nearest") {
+            char line[64];
+            std::snprintf(line, sizeof line, "%.2f s", shot["time"].get<double>());
+            EXPECT_THAT(inspect,
+                        testing::HasSubstr(std::string(line) + " " +
+                                           shot["what"].get<std::string>() + ": excluded"));
+        }
+    }
 }
 
 TEST_F(ReplayPage, NamesCannotBreakOutOfThePageScript) {
