@@ -15,3 +15,12 @@
 #else
 #define VEERBOLT_NOINLINE __attribute__((noinline))
 #endif
+
+// On the declaration of a variable that the module defines for itself: with the definition's
+// visibility known at every use, an ELF build reaches it in one rip-relative access instead of
+// loading its address from the GOT first. PE has no such attribute; there -mcmodel=small does it.
+#if defined(_WIN32)
+#define VEERBOLT_MODULE_LOCAL
+#else
+#define VEERBOLT_MODULE_LOCAL __attribute__((visibility("hidden")))
+#endif
