@@ -75,9 +75,7 @@ void SteerProjectile(void* projectile) {
     projectile::Heading::Write(projectile, angles.heading);
     // Straight up or down the matrix would divide by zero; the node keeps the one it has.
     if (std::fabs(z) < 1.0f) {
-        RotationMatrix matrix;
-        DirectionToRotationMatrix(matrix, -static_cast<double>(x), y, z);
-        scene_node::Rotation::Write(node, matrix);
+        scene_node::Rotation::Write(node, DirectionToRotationMatrix(-static_cast<double>(x), y, z));
     }
     projectile::Velocity::Write(projectile, {x * speed, y * speed, z * speed});
 }
