@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 #include "game/game_addresses.h"
 #include "game/layouts.h"
@@ -61,8 +62,13 @@ void SteerProjectile(void* projectile) {
     const float squaredDistance = (dx * dx + dy * dy) + dz * dz;
     // No direction to take when the sum is zero, subnormal (the squares have lost their
     // precision, and a quotient could leave [-1, 1]) or not finite (an overflowing square would
-    // turn the direction into zeros); an overflowing speed would write infinities.
-    if (!std::isnormal(squaredDistance) || !std::isfinite(speed)) {
+    // turn the direction into zeros); an overflowing speed would write infinities. Both values
+    // are at least +0 or NaN, so the ranges below say exactly isnormal and isfinite, and NaN
+    // fails every comparison.
+    constexpr float kSmallestNormal = std::numeric_limits<float>::min();
+    constexpr float kLargestFinite = std::numeric_limits<float>::max();
+    if (!(squaredDistance >= kSmallestNormal && squaredDistance <= kLargestFinite) ||
+        !(speed <= kLargestFinite)) {
         return;
     }
     const float distance = std::sqrt(squaredDistance);
