@@ -28,8 +28,10 @@ void SteerProjectile(void* projectile) {
         return;
     }
     const Vector3 velocity = projectile::Velocity::Read(projectile);
-    const float speed =
+    float speed =
         std::sqrt((velocity.x * velocity.x + velocity.y * velocity.y) + velocity.z * velocity.z);
+    // One float across the game calls below instead of three velocity components.
+    VEERBOLT_COMPUTE_HERE(speed);
 
     // One load: a shot on another thread may replace the target, but not halfway through here.
     void* target = CurrentTarget.load(std::memory_order_relaxed);

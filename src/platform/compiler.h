@@ -24,3 +24,12 @@
 #else
 #define VEERBOLT_MODULE_LOCAL __attribute__((visibility("hidden")))
 #endif
+
+// Makes the optimiser compute a float value where this stands, not later: GCC otherwise sinks a
+// computation past calls towards its first use, and its inputs then take more registers across
+// those calls than the one result does. Emits no instruction.
+#if defined(__GNUC__)
+#define VEERBOLT_COMPUTE_HERE(value) __asm__("" : "+x"(value))
+#else
+#define VEERBOLT_COMPUTE_HERE(value) static_cast<void>(value)
+#endif
