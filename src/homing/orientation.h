@@ -26,8 +26,8 @@ inline float AddPi(float angle) {
 
 // elevation = asinf(z); heading from +y toward +x in [0, 2pi).
 inline Angles DirectionToAngles(float x, float y, float z) {
-    const float elevation = std::asin(z);
     float heading = std::atan2(x, y);
+    const float elevation = std::asin(z);
     // Ordered comparisons: -0 and NaN add nothing. For x < 0 both fire, giving atan2 + 2pi.
     if (heading < 0.0f) {
         heading = orientation_detail::AddPi(heading);

@@ -81,8 +81,10 @@ void SteerProjectile(void* projectile) {
     const Angles angles = DirectionToAngles(x, y, z);
     projectile::Elevation::Write(projectile, angles.elevation);
     projectile::Heading::Write(projectile, angles.heading);
-    // Straight up or down the matrix would divide by zero; the node keeps the one it has.
-    if (std::fabs(z) < 1.0f) {
+    // Straight up or down the matrix would divide by zero; the node keeps the one it has. The
+    // test is |z| < 1 on the value the matrix takes the root of: the square of a widened float is
+    // exact, so 1 - z*z is positive exactly when |z| < 1, and NaN fails it as it fails |z| < 1.
+    if (1.0 - static_cast<double>(z) * static_cast<double>(z) > 0.0) {
         scene_node::Rotation::Write(node, DirectionToRotationMatrix(-static_cast<double>(x), y, z));
     }
     projectile::Velocity::Write(projectile, {x * speed, y * speed, z * speed});
@@ -90,6 +92,8 @@ void SteerProjectile(void* projectile) {
 
 // Kept out of line: the hook's switched-off path then needs no stack frame.
 VEERBOLT_NOINLINE std::uint64_t SteerThenUpdate(void* projectile, std::uint64_t value) {
+    // Only passed on: it waits on the stack rather than in a saved register.
+    VEERBOLT_KEEP_IN_MEMORY(value);
     SteerProjectile(projectile);
     return GameProjectileUpdate(projectile, value);
 }

@@ -33,3 +33,12 @@
 #else
 #define VEERBOLT_COMPUTE_HERE(value) static_cast<void>(value)
 #endif
+
+// Puts a value in its stack slot where this stands and makes every later use load it from there:
+// for a value that only crosses calls, one store and one load instead of a callee-saved register
+// with its save, copy in, copy out and restore. Emits no instruction of its own.
+#if defined(__GNUC__)
+#define VEERBOLT_KEEP_IN_MEMORY(value) __asm__("" : "+m"(value))
+#else
+#define VEERBOLT_KEEP_IN_MEMORY(value) static_cast<void>(value)
+#endif
