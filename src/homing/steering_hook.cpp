@@ -78,9 +78,16 @@ void SteerProjectile(void* projectile) {
     const float y = dy / distance;
     const float z = dz / distance;
 
-    const Angles angles = DirectionToAngles(x, y, z);
-    projectile::Elevation::Write(projectile, angles.elevation);
-    projectile::Heading::Write(projectile, angles.heading);
+    // The writes: the matrix, the velocity, then the two angles, where the steering's description
+    // lists the velocity's direction, the angles, the matrix and the velocity's speed. Nothing can
+    // tell the orders apart. They are plain stores with no game call, lock or fence between them:
+    // only asinf and atan2f run in between, which read their arguments and nothing else. The
+    // game's own code runs again only at the update handed over to after all of them, and no
+    // other thread may read this projectile or its node during its update without a data race.
+    // The same holds for the direction written before the speed, which is never written apart.
+    // In this order the matrix and the velocity are done before the two calls, so only the
+    // direction's x and the elevation are kept across them.
+    //
     // Straight up or down the matrix would divide by zero; the node keeps the one it has. The
     // test is |z| < 1 on the value the matrix takes the root of: the square of a widened float is
     // exact, so 1 - z*z is positive exactly when |z| < 1, and NaN fails it as it fails |z| < 1.
@@ -88,6 +95,9 @@ void SteerProjectile(void* projectile) {
         scene_node::Rotation::Write(node, DirectionToRotationMatrix(-static_cast<double>(x), y, z));
     }
     projectile::Velocity::Write(projectile, {x * speed, y * speed, z * speed});
+    const Angles angles = DirectionToAngles(x, y, z);
+    projectile::Elevation::Write(projectile, angles.elevation);
+    projectile::Heading::Write(projectile, angles.heading);
 }
 
 // Kept out of line: the hook's switched-off path then needs no stack frame.
