@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
-// Named beside this header, so that it is found also where this header is included by its path
-// from the repository root.
+// Named relative to this header, so that they are found also where this header is included by
+// its path from the repository root.
+#include "../platform/compiler.h"
 #include "game_entries.h"
-
-#include "platform/compiler.h"
 
 namespace veerbolt::game {
 
