@@ -90,8 +90,10 @@ void* FindNearestTarget() {
     const game::EligibilityTest1Fn eligibilityTest1 = game::EligibilityTest1();
     const std::uint32_t* const skippedHandle = game::SkippedHandle;
     const game::PointerGlobal playerPointer = game::PlayerPointer;
-    // The game may change the list between elements: count and array are read before each.
-    for (std::size_t i = 0; i < actor_list::Count::Read(list); ++i) {
+    // The game may change the list between elements: count and array are read before each. The
+    // index is 64 bits wide for the address and compared in 32 bits with the 32-bit count, so
+    // neither needs widening; it stops at the count before it could pass 32 bits.
+    for (std::size_t i = 0; static_cast<std::uint32_t>(i) < actor_list::Count::Read(list); ++i) {
         std::uint32_t handle = actor_list::Handles::Read(list)[i];
         if (handle == *skippedHandle) {
             continue;
