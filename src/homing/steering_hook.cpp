@@ -78,12 +78,12 @@ void SteerProjectile(void* projectile) {
     const float y = dy / distance;
     const float z = dz / distance;
 
-    // The writes: the matrix, the velocity, then the two angles, where the steering's description
-    // lists the velocity's direction, the angles, the matrix and the velocity's speed. Nothing can
-    // tell the orders apart. They are plain stores with no game call, lock or fence between them:
-    // only asinf and atan2f run in between, which read their arguments and nothing else. The
-    // game's own code runs again only at the update handed over to after all of them, and no
-    // other thread may read this projectile or its node during its update without a data race.
+    // The writes: the matrix, the velocity, then the two angles, where the steering is defined
+    // with the velocity's direction, the angles, the matrix and the velocity's speed in turn.
+    // Nothing can tell the orders apart. They are plain stores with no game call, lock or fence
+    // between them: only asinf and atan2f run in between, which read their arguments and nothing
+    // else. The game's own code runs again only at the update handed over to after all of them, and
+    // no other thread may read this projectile or its node during its update without a data race.
     // The same holds for the direction written before the speed, which is never written apart.
     // In this order the matrix and the velocity are done before the two calls, so only the
     // direction's x and the elevation are kept across them.
