@@ -16,14 +16,6 @@ namespace {
 
 using game::Vector3;
 
-// The scan reads the plug-in's own variables behind its per-actor addresses once per scan: where
-// the player pointer and the skipped handle lie, and ImageBase, from which it forms
-// EligibilityTest1. They are fixed during start-up and never change after it, so each actor gets
-// the address it would get by forming it on the spot, and a copy in a register or the frame
-// spares reading them again after every game call. The game's globals behind them, the player
-// pointer and the skipped handle, are still read at each use. The start-up function entries are
-// not copied: a call reads its target straight from the variable, at no extra cost.
-
 // Read afresh at every use: the scan keeps no copy of the player.
 void* Player(game::PointerGlobal playerPointer) {
     return *playerPointer;
@@ -87,6 +79,13 @@ void* FindNearestTarget() {
     // Any finite distance beats it; an infinite or NaN one never does.
     double bestDistance = std::numeric_limits<double>::max();
     void* nearest = nullptr;
+    // The plug-in's own variables behind the per-actor addresses, read once per scan: where the
+    // player pointer and the skipped handle lie, and ImageBase, from which EligibilityTest1 is
+    // formed. They are fixed during start-up and never change after it, so each actor gets the
+    // address it would get by forming it on the spot, and a copy spares reading them again after
+    // every game call. The game's globals behind them, the player pointer and the skipped handle,
+    // are still read at each use. The start-up function entries are not copied: a call reads its
+    // target straight from the variable, at no extra cost.
     const game::EligibilityTest1Fn eligibilityTest1 = game::EligibilityTest1();
     const std::uint32_t* const skippedHandle = game::SkippedHandle;
     const game::PointerGlobal playerPointer = game::PlayerPointer;

@@ -27,8 +27,8 @@
 
 // Makes the optimiser compute a float value where this stands, not later: GCC otherwise sinks a
 // computation past calls towards its first use, and its inputs then take more registers across
-// those calls than the one result does. Emits no instruction.
-#if defined(__GNUC__)
+// those calls than the one result does. Emits no instruction. ("x": an SSE register.)
+#if defined(__GNUC__) && defined(__x86_64__)
 #define VEERBOLT_COMPUTE_HERE(value) __asm__("" : "+x"(value))
 #else
 #define VEERBOLT_COMPUTE_HERE(value) static_cast<void>(value)
