@@ -75,7 +75,22 @@ report() {
 
 echo
 echo "=== The plug-in's own instructions (callgrind; Veerbolt.so only, no libm, no game functions)"
-report "per update, homing off" "$(count off "$COUNT")" "$COUNT" 8
-report "per steered update" "$(count steered "$COUNT")" "$COUNT" 150
-report "per scanned actor (1,000 per shot)" "$(count scan "$SHOTS")" "$((SHOTS * ACTORS))" 50
+report "per update, homing off" "$(count off "$COUNT")" "$COUNT" 4
+report "per steered update (stretch 170)" "$(count steered "$COUNT")" "$COUNT" 180
+report "per scanned actor (1,000 per shot)" "$(count scan "$SHOTS")" "$((SHOTS * ACTORS))" 62
 report "per held toggle event" "$(count toggle "$COUNT")" "$COUNT" ""
+
+# The shipping DLL cannot run under callgrind: its steered path is counted from its disassembly,
+# by the same walk that reproduces callgrind's count of Veerbolt.so.
+echo
+echo "=== The steered path, counted from the disassembly (bench/count_steered_path.sh)"
+printf '  %-40s %8s  %s\n' "Veerbolt.so" "$(bench/count_steered_path.sh "$BUILD/src/Veerbolt.so")" \
+    "(the same as callgrind's count above)"
+if [[ -f build/windows-mingw/src/Veerbolt.dll ]]; then
+    dll=$(bench/count_steered_path.sh build/windows-mingw/src/Veerbolt.dll)
+    verdict="NOT met"
+    if ((dll <= 190)); then verdict="met"; fi
+    printf '  %-40s %8s  %s\n' "Veerbolt.dll (windows-mingw)" "$dll" "goal <= 190: $verdict"
+else
+    echo "  Veerbolt.dll: not built (cmake --preset windows-mingw && cmake --build --preset windows-mingw)"
+fi

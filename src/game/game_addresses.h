@@ -7,14 +7,15 @@
 #include <cstdint>
 #include <string_view>
 
-// Named beside this header, so that it is found also where this header is included by its path
-// from the repository root.
+// Named relative to this header, so that they are found also where this header is included by
+// its path from the repository root.
+#include "../platform/compiler.h"
 #include "game_entries.h"
 
 namespace veerbolt::game {
 
 // The main module's base address; the first of the library's own static initialisers.
-extern std::uintptr_t ImageBase;
+extern VEERBOLT_MODULE_LOCAL std::uintptr_t ImageBase;
 
 template <class T>
 T AtImageOffset(std::uintptr_t offset) {
@@ -29,7 +30,8 @@ VEERBOLT_GAME_ENTRIES(VEERBOLT_ENTRY_TYPE, VEERBOLT_ENTRY_TYPE)
 #undef VEERBOLT_ENTRY_TYPE
 
 // Start-up entries: one variable each.
-#define VEERBOLT_START_UP_DECLARATION(Name, offset, TypeName, ...) extern TypeName Name;
+#define VEERBOLT_START_UP_DECLARATION(Name, offset, TypeName, ...)                                 \
+    extern VEERBOLT_MODULE_LOCAL TypeName Name;
 #define VEERBOLT_NO_DECLARATION(Name, offset, TypeName, ...)
 VEERBOLT_GAME_ENTRIES(VEERBOLT_START_UP_DECLARATION, VEERBOLT_NO_DECLARATION)
 #undef VEERBOLT_START_UP_DECLARATION

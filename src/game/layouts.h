@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "memory/field.h"
 #include "memory/virtual_slot.h"
@@ -25,11 +26,51 @@ struct RotationMatrix {
 using memory::Field;
 using memory::VirtualSlot;
 
+// Three floats, read and written one at a time: copied as one 12-byte block the value would pass
+// through the stack on its way to or from registers.
+template <std::size_t Offset>
+struct Vector3Field {
+    using X = Field<float, Offset>;
+    using Y = Field<float, Offset + sizeof(float)>;
+    using Z = Field<float, Offset + 2 * sizeof(float)>;
+
+    static Vector3 Read(const void* object) {
+        return {X::Read(object), Y::Read(object), Z::Read(object)};
+    }
+    static void Write(void* object, const Vector3& value) {
+        X::Write(object, value.x);
+        Y::Write(object, value.y);
+        Z::Write(object, value.z);
+    }
+};
+
+// Nine floats, each written on its own, so that a matrix computed in registers goes straight into
+// the object without a copy on the stack.
+template <std::size_t Offset>
+struct RotationMatrixField {
+    template <std::size_t Index>
+    using Element = Field<float, Offset + Index * sizeof(float)>;
+
+    static RotationMatrix Read(const void* object) {
+        return Field<RotationMatrix, Offset>::Read(object);
+    }
+    static void Write(void* object, const RotationMatrix& value) {
+        WriteElements(object, value, std::make_index_sequence<9>{});
+    }
+
+private:
+    template <std::size_t... Index>
+    static void WriteElements(void* object, const RotationMatrix& value,
+                              std::index_sequence<Index...>) {
+        (Element<Index>::Write(object, value.e[Index]), ...);
+    }
+};
+
 inline constexpr std::uint8_t kActorTypeCode = 0x3E;
 
 namespace reference {
 using TypeCode = Field<std::uint8_t, 0x1A>;
-using Position = Field<Vector3, 0x54>;
+using Position = Vector3Field<0x54>;
 using ScanExclusionTest = VirtualSlot<std::uint8_t (*)(void* reference), 94>;
 using GetSceneNode = VirtualSlot<void* (*)(void* reference), 112>;
 using ExclusionTest = VirtualSlot<std::uint8_t (*)(void* reference, bool always), 153>;
@@ -54,7 +95,7 @@ namespace projectile {
 using Elevation = Field<float, 0x48>;
 using Heading = Field<float, 0x50>;
 using Position = reference::Position;
-using Velocity = Field<Vector3, 0xFC>;
+using Velocity = Vector3Field<0xFC>;
 using Kind = Field<std::uint32_t, 0x120>;
 inline constexpr std::uint32_t kSteerableKind = 0x100000;
 inline constexpr std::size_t kUpdateSlot = 134;
@@ -62,8 +103,8 @@ using Update = VirtualSlot<std::uint64_t (*)(void* projectile, std::uint64_t val
 } // namespace projectile
 
 namespace scene_node {
-using Rotation = Field<RotationMatrix, 0x48>;
-using WorldPosition = Field<Vector3, 0xD4>;
+using Rotation = RotationMatrixField<0x48>;
+using WorldPosition = Vector3Field<0xD4>;
 using FindNodeByName = VirtualSlot<void* (*)(void* node, const char* const* nameHolder), 42>;
 } // namespace scene_node
 

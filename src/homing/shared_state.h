@@ -4,13 +4,15 @@
 
 #include <atomic>
 
+#include "platform/compiler.h"
+
 namespace veerbolt {
 
 // True while homing is switched off by the toggle.
-extern std::atomic<bool> HomingDisabled;
+extern VEERBOLT_MODULE_LOCAL std::atomic<bool> HomingDisabled;
 // The reference projectiles steer toward; set by every qualifying shot or cast, null included.
-extern std::atomic<void*> CurrentTarget;
+extern VEERBOLT_MODULE_LOCAL std::atomic<void*> CurrentTarget;
 // Set by a press-begin, cleared by the toggle it allows.
-extern std::atomic<bool> ToggleArmed;
+extern VEERBOLT_MODULE_LOCAL std::atomic<bool> ToggleArmed;
 
 } // namespace veerbolt

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/compiler.h"
+
 namespace veerbolt {
 
 struct TESPlayerBowShotEvent;
@@ -54,8 +56,8 @@ public:
 };
 
 // Static objects, in place before any code of the library runs (defined in startup.cpp).
-extern PlayerBowShotEventHandler BowShotSink;
-extern OnSpellCastEventHandler SpellCastSink;
+extern VEERBOLT_MODULE_LOCAL PlayerBowShotEventHandler BowShotSink;
+extern VEERBOLT_MODULE_LOCAL OnSpellCastEventHandler SpellCastSink;
 
 // Attaches SpellCastSink, then BowShotSink, to the game's event sources.
 void AttachShotSinks();

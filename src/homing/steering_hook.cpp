@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 #include "game/game_addresses.h"
 #include "game/layouts.h"
@@ -27,8 +28,10 @@ void SteerProjectile(void* projectile) {
         return;
     }
     const Vector3 velocity = projectile::Velocity::Read(projectile);
-    const float speed =
+    float speed =
         std::sqrt((velocity.x * velocity.x + velocity.y * velocity.y) + velocity.z * velocity.z);
+    // One float across the game calls below instead of three velocity components.
+    VEERBOLT_COMPUTE_HERE(speed);
 
     // One load: a shot on another thread may replace the target, but not halfway through here.
     void* target = CurrentTarget.load(std::memory_order_relaxed);
@@ -61,8 +64,13 @@ void SteerProjectile(void* projectile) {
     const float squaredDistance = (dx * dx + dy * dy) + dz * dz;
     // No direction to take when the sum is zero, subnormal (the squares have lost their
     // precision, and a quotient could leave [-1, 1]) or not finite (an overflowing square would
-    // turn the direction into zeros); an overflowing speed would write infinities.
-    if (!std::isnormal(squaredDistance) || !std::isfinite(speed)) {
+    // turn the direction into zeros); an overflowing speed would write infinities. Both values
+    // are at least +0 or NaN, so the ranges below say exactly isnormal and isfinite, and NaN
+    // fails every comparison.
+    constexpr float kSmallestNormal = std::numeric_limits<float>::min();
+    constexpr float kLargestFinite = std::numeric_limits<float>::max();
+    if (!(squaredDistance >= kSmallestNormal && squaredDistance <= kLargestFinite) ||
+        !(speed <= kLargestFinite)) {
         return;
     }
     const float distance = std::sqrt(squaredDistance);
@@ -70,20 +78,32 @@ void SteerProjectile(void* projectile) {
     const float y = dy / distance;
     const float z = dz / distance;
 
+    // The writes: the matrix, the velocity, then the two angles, where the steering is defined
+    // with the velocity's direction, the angles, the matrix and the velocity's speed in turn.
+    // Nothing can tell the orders apart. They are plain stores with no game call, lock or fence
+    // between them: only asinf and atan2f run in between, which read their arguments and nothing
+    // else. The game's own code runs again only at the update handed over to after all of them, and
+    // no other thread may read this projectile or its node during its update without a data race.
+    // The same holds for the direction written before the speed, which is never written apart.
+    // In this order the matrix and the velocity are done before the two calls, so only the
+    // direction's x and the elevation are kept across them.
+    //
+    // Straight up or down the matrix would divide by zero; the node keeps the one it has. The
+    // test is |z| < 1 on the value the matrix takes the root of: the square of a widened float is
+    // exact, so 1 - z*z is positive exactly when |z| < 1, and NaN fails it as it fails |z| < 1.
+    if (1.0 - static_cast<double>(z) * static_cast<double>(z) > 0.0) {
+        scene_node::Rotation::Write(node, DirectionToRotationMatrix(-static_cast<double>(x), y, z));
+    }
+    projectile::Velocity::Write(projectile, {x * speed, y * speed, z * speed});
     const Angles angles = DirectionToAngles(x, y, z);
     projectile::Elevation::Write(projectile, angles.elevation);
     projectile::Heading::Write(projectile, angles.heading);
-    // Straight up or down the matrix would divide by zero; the node keeps the one it has.
-    if (std::fabs(z) < 1.0f) {
-        RotationMatrix matrix;
-        DirectionToRotationMatrix(matrix, -static_cast<double>(x), y, z);
-        scene_node::Rotation::Write(node, matrix);
-    }
-    projectile::Velocity::Write(projectile, {x * speed, y * speed, z * speed});
 }
 
 // Kept out of line: the hook's switched-off path then needs no stack frame.
 VEERBOLT_NOINLINE std::uint64_t SteerThenUpdate(void* projectile, std::uint64_t value) {
+    // Only passed on: it waits on the stack rather than in a saved register.
+    VEERBOLT_KEEP_IN_MEMORY(value);
     SteerProjectile(projectile);
     return GameProjectileUpdate(projectile, value);
 }

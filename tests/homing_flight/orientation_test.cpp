@@ -21,9 +21,7 @@ using veerbolt::game::RotationMatrix;
 
 // As the steering hook calls it: x negated, all three widened.
 RotationMatrix MatrixFor(float x, float y, float z) {
-    RotationMatrix matrix{};
-    DirectionToRotationMatrix(matrix, -static_cast<double>(x), y, z);
-    return matrix;
+    return DirectionToRotationMatrix(-static_cast<double>(x), y, z);
 }
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
