@@ -1,7 +1,6 @@
 #include "sandbox/replay_page.h"
 
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -12,18 +11,14 @@
 #include "sandbox/replay_assets.h"
 #include "sandbox/scene_layout.h"
 #include "sandbox/story.h"
+#include "sandbox/text_format.h"
 
 namespace sandbox {
 namespace {
 
 // Numbers with no more digits than the page can show: a world of many actors stays small.
 std::string Number(double value, int digits) {
-    if (!std::isfinite(value)) {
-        value = 0.0;
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", digits, value);
-    std::string out = text;
+    std::string out = Fixed(std::isfinite(value) ? value : 0.0, digits);
     if (out.find('.') != std::string::npos) {
         while (out.back() == '0') {
             out.pop_back();

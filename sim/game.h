@@ -183,7 +183,6 @@ public:
     Actor& Player();
     Actor& AddActor(const ActorDesc& desc);
     const std::vector<Actor*>& Actors() const; // player first
-    Actor* FindActor(const std::string& name);
     // The actor list exactly as the scan will see it (handles in order; any values allowed).
     void SetActorListHandles(std::vector<std::uint32_t> handles);
     std::vector<std::uint32_t> ActorListHandles() const;
