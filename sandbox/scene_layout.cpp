@@ -139,7 +139,9 @@ private:
     // a passed-over actor whose name fits nowhere, the nearest to the player placed first, goes
     // unnamed. Outliers are named at the frame's edge, not here.
     void PlaceLabels(bool top) {
-        std::vector<Box> taken;
+        // Each box with the actor it belongs to: an actor's own mark does not count against its
+        // name. The player's mark and name belong to index 0.
+        std::vector<std::pair<Box, std::size_t>> taken;
         std::vector<std::pair<double, std::size_t>> order;
         for (std::size_t i = 1; i < playback_.actors.size(); ++i) {
             const ActorLayout& a = scene_.actors[i];
@@ -148,7 +150,7 @@ private:
             }
             const MarkAt mark = Mark(i, top);
             const double x = mark.x, y = mark.y, r = mark.r;
-            taken.push_back({x - r, y - r, x + r, y + r});
+            taken.push_back({{x - r, y - r, x + r, y + r}, i});
             if (a.labelled) {
                 const bool story = Outcome(i) != ActorOutcome::PassedOver;
                 order.emplace_back(story ? -1.0 : a.distance, i);
@@ -156,9 +158,10 @@ private:
         }
         // The player's mark and name.
         const double playerY = top ? scene_.TopY(0.0) : scene_.SideY(scene_.axes.origin.z);
-        taken.push_back({scene_.X(0.0) - 10.0,
-                         playerY - (top ? 10.0 : kPlayerHeight * scene_.frame.scale),
-                         scene_.X(0.0) + 50.0, playerY + (top ? 28.0 : 18.0)});
+        taken.push_back(
+            {{scene_.X(0.0) - 10.0, playerY - (top ? 10.0 : kPlayerHeight * scene_.frame.scale),
+              scene_.X(0.0) + 50.0, playerY + (top ? 28.0 : 18.0)},
+             0});
         std::sort(order.begin(), order.end());
         for (const auto& [distance, i] : order) {
             const MarkAt mark = Mark(i, top);
@@ -173,9 +176,8 @@ private:
             std::optional<LabelSide> chosen;
             for (const LabelSide place : places) {
                 const Box box = BoxAt(x, y, OffsetOf(place, r, width, top), width, twoLines);
-                if (std::none_of(taken.begin(), taken.end(), [&](const Box& other) {
-                        // An actor's own mark does not count against its name.
-                        return box.Covers(other) && !(other.left == x - r && other.top == y - r);
+                if (std::none_of(taken.begin(), taken.end(), [&](const auto& other) {
+                        return other.second != i && box.Covers(other.first);
                     })) {
                     chosen = place;
                     break;
@@ -192,7 +194,7 @@ private:
                 }
                 continue;
             }
-            taken.push_back(BoxAt(x, y, OffsetOf(*chosen, r, width, top), width, twoLines));
+            taken.push_back({BoxAt(x, y, OffsetOf(*chosen, r, width, top), width, twoLines), i});
             (top ? a.top : a.side) = chosen;
         }
     }
