@@ -133,6 +133,24 @@ function labelOffset(side, r, width, top) {
   }
 }
 
+// A projectile's number goes on the first line down from its mark (lines 13 px apart) that no
+// number already drawn within 16 px across covers. Each such number blocks at most two lines, so
+// one look at each finds the line: many shots ending in one place must not cost a pass per line.
+function numberLine(numbers, x, y) {
+  const first = y - 8;
+  const blocked = new Set();
+  for (const [nx, ny] of numbers) {
+    if (Math.abs(nx - x) >= 16) continue;
+    const below = Math.floor((ny - first) / 13);
+    for (const line of [below, below + 1]) {
+      if (line >= 0 && Math.abs(ny - (first + 13 * line)) < 12.999) blocked.add(line);
+    }
+  }
+  let line = 0;
+  while (blocked.has(line)) line++;
+  return first + 13 * line;
+}
+
 function haloText(ctx, text, x, y, colour) {
   ctx.lineWidth = 3; ctx.strokeStyle = "rgba(255,255,255,0.85)"; ctx.strokeText(text, x, y);
   ctx.fillStyle = colour; ctx.fillText(text, x, y);
@@ -242,8 +260,7 @@ function drawProjectiles(ctx, name, t, probe) {
       ctx.beginPath(); ctx.arc(x, y, 5, 0, 2 * Math.PI); ctx.fill(); ctx.stroke();
     }
     ctx.font = FONT; ctx.textAlign = "start";
-    let ly = y - 8;
-    while (numbers.some(([nx, ny]) => Math.abs(nx - x) < 16 && Math.abs(ny - ly) < 12.999)) ly += 13;
+    const ly = numberLine(numbers, x, y);
     numbers.push([x, ly]);
     haloText(ctx, String(p.id), x + 8, ly, colour);
     probe.push({ id: p.id, view: name, x, y });
