@@ -1,6 +1,7 @@
 #include "sandbox/story.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "sandbox/text_format.h"
 
@@ -34,6 +35,10 @@ std::vector<StoryLine> Story(const Playback& playback, const Report& report) {
                          at(notice.time) + notice.text,
                          "after a long press of the toggle control"});
     }
+    std::unordered_map<int, const ProjectileReport*> projectileById;
+    for (const ProjectileReport& p : report.projectiles) {
+        projectileById.emplace(p.id, &p);
+    }
     for (const ShotReport& shot : report.shots) {
         StoryLine line{shot.time,
                        StoryKind::Shot,
@@ -41,10 +46,11 @@ std::vector<StoryLine> Story(const Playback& playback, const Report& report) {
                        false,
                        at(shot.time) + shot.what + ": " + shot.brief,
                        ""};
-        for (const ProjectileReport& p : report.projectiles) {
-            if (shot.projectile && p.id == *shot.projectile) {
-                line.second = p.kind + " " + std::to_string(p.id) + " " + p.outcome;
-            }
+        const auto found =
+            shot.projectile ? projectileById.find(*shot.projectile) : projectileById.end();
+        if (found != projectileById.end()) {
+            const ProjectileReport& p = *found->second;
+            line.second = p.kind + " " + std::to_string(p.id) + " " + p.outcome;
         }
         lines.push_back(line);
     }
