@@ -163,7 +163,8 @@ private:
               scene_.X(0.0) + 50.0, playerY + (top ? 28.0 : 18.0)},
              0});
         std::sort(order.begin(), order.end());
-        for (const auto& [distance, i] : order) {
+        for (const auto& [distance, index] : order) {
+            const std::size_t i = index; // a lambda below captures it: no structured binding
             const MarkAt mark = Mark(i, top);
             const double x = mark.x, y = mark.y, r = mark.r;
             const bool story = distance < 0.0;
