@@ -14,6 +14,9 @@ Actor::~Actor() = default;
 const std::string& Actor::Name() const {
     return impl_->desc.name;
 }
+std::size_t Actor::Index() const {
+    return impl_->index;
+}
 void* Actor::Reference() const {
     return impl_->reference;
 }
@@ -45,6 +48,9 @@ Vec3 Actor::AimPoint() const {
 
 void Actor::SetPosition(Vec3 position) {
     impl_->position = position;
+    if (impl_->index != 0) { // nothing hits the player
+        Game::Instance().Internals().bodies.Place(impl_->index, position, impl_->desc.radius);
+    }
     Put(impl_->reference, reference::kPosition, position);
     if (impl_->root != nullptr) {
         Put(impl_->root->object, scene_node::kWorldPosition, position);

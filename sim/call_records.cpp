@@ -7,10 +7,9 @@
 
 namespace sim {
 
-void Game::Impl::Record(GameFn fn, std::uint64_t a0, std::uint64_t a1, std::uint64_t a2,
-                        std::uint64_t a3, std::uint64_t a4) {
+void Game::Impl::Record(const GameCall& call) {
     if (recording) {
-        calls.push_back({fn, {a0, a1, a2, a3, a4}});
+        calls.push_back(call);
     }
 }
 

@@ -43,16 +43,88 @@ Vec3 Direction(Vec3 v) {
     return length > 0.0f ? Scale(v, 1.0f / length) : Vec3{};
 }
 
+// Marks no computation gives (NaNs with a payload of their own): an angle that still holds its
+// mark at the hand-over was not written.
+constexpr std::uint32_t kUnwrittenElevation = 0x7FA0E1E7u;
+constexpr std::uint32_t kUnwrittenHeading = 0x7FA0EAD1u;
+
+void BeginDispatch(Projectile::Impl& projectile) {
+    projectile.dispatch = {};
+    projectile.dispatch.active = true;
+    projectile.dispatch.elevation = Get<float>(projectile.object, projectile::kElevation);
+    projectile.dispatch.heading = Get<float>(projectile.object, projectile::kHeading);
+    Put(projectile.object, projectile::kElevation, kUnwrittenElevation);
+    Put(projectile.object, projectile::kHeading, kUnwrittenHeading);
+}
+
+// One update through the projectile's slot 134, as the game makes it: its angles set aside and
+// what the plug-in consulted noted, until the hand-over. Gives the actor consulted first.
+std::uint64_t DispatchUpdate(Projectile::Impl& projectile, std::uint64_t value,
+                             const Actor** consulted) {
+    BeginDispatch(projectile);
+    UpdateUnderWay() = &projectile;
+    void* object = projectile.object;
+    const std::uint64_t result =
+        RawSlot<SlotUpdateFn>(object, projectile::kUpdateSlot)(object, value);
+    UpdateUnderWay() = nullptr;
+    HandOver(projectile); // a plug-in that never handed over leaves nothing set aside either
+    if (consulted != nullptr) {
+        *consulted = projectile.dispatch.consulted;
+    }
+    projectile.dispatch = {}; // a later update through a raw slot call notes nothing
+    return result;
+}
+
 } // namespace
+
+Projectile::Impl*& UpdateUnderWay() {
+    thread_local Projectile::Impl* projectile = nullptr;
+    return projectile;
+}
+
+void NoteConsulted(const void* reference) {
+    Projectile::Impl* projectile = UpdateUnderWay();
+    if (projectile == nullptr || projectile->dispatch.consulted != nullptr) {
+        return;
+    }
+    if (const auto* actor = OwnerOf<Actor::Impl>(reference, ObjectKind::Reference)) {
+        projectile->dispatch.consulted = actor->self;
+    }
+}
+
+void HandOver(Projectile::Impl& projectile) {
+    if (!projectile.dispatch.active) {
+        return;
+    }
+    projectile.dispatch.active = false;
+    projectile.dispatch.steered =
+        Get<std::uint32_t>(projectile.object, projectile::kElevation) != kUnwrittenElevation ||
+        Get<std::uint32_t>(projectile.object, projectile::kHeading) != kUnwrittenHeading;
+    if (!projectile.dispatch.steered) {
+        Put(projectile.object, projectile::kElevation, projectile.dispatch.elevation);
+        Put(projectile.object, projectile::kHeading, projectile.dispatch.heading);
+    }
+}
 
 std::uint64_t Game::UpdateResultFor(std::uint64_t value) {
     return value ^ 0x5EED00005EED0000ull;
 }
 
 std::uint64_t Game::UpdateProjectile(Projectile& projectile, std::uint64_t value) {
-    projectile.impl_->velocityBeforeDispatch = projectile.Velocity();
-    void* object = projectile.Object();
-    return RawSlot<SlotUpdateFn>(object, projectile::kUpdateSlot)(object, value);
+    return DispatchUpdate(*projectile.impl_, value, nullptr);
+}
+
+const Actor* Game::ProbeTarget() {
+    Projectile::Impl& probe = *impl_->probe->impl_;
+    // The same probe every time: at the origin, flying ahead.
+    Put(probe.object, projectile::kPosition, Vec3{});
+    Put(probe.object, projectile::kVelocity, Vec3{0.0f, 1.0f, 0.0f});
+    const bool recording = impl_->recording;
+    impl_->recording = false;
+    const Actor* consulted = nullptr;
+    DispatchUpdate(probe, 0, &consulted);
+    impl_->recording = recording;
+    return consulted;
 }
 
 std::uint64_t Game::CallProjectileSlot(ProjectileClass table, void* object, std::uint64_t value) {
@@ -118,6 +190,8 @@ void* Game::LastControlEvent() const {
 void Game::Step() {
     Impl& game = *impl_;
     ++game.frame;
+    game.stepUpdates.clear();
+    game.stepping = true;
     const auto dt = static_cast<float>(game.timeStep);
     for (Actor* actor : game.actors) {
         const Vec3 velocity = actor->Velocity();
@@ -134,7 +208,16 @@ void Game::Step() {
             UpdateProjectile(*projectile, game.frame);
         }
     }
+    game.stepping = false;
     game.time += game.timeStep;
+}
+
+const std::vector<Game::StepUpdate>& Game::LastStepUpdates() const {
+    return impl_->stepUpdates;
+}
+
+void Game::SetKeepTracks(bool on) {
+    impl_->keepTracks = on;
 }
 
 void Game::Run(double seconds) {

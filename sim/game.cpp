@@ -44,6 +44,9 @@ void Game::Reset() {
     Actor& added = AddActor(player);
     *game.image.At<void*>(image::kPlayerPointer) = added.Reference();
     SetSkippedHandle(added.Handle());
+
+    game.probe = game.NewProjectile({});
+    game.probe->impl_->probe = true;
 }
 
 std::uintptr_t Game::ImageBase() const {

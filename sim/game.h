@@ -33,9 +33,17 @@ enum class GameFn : std::uint8_t {
 // The plug-in's name of the function or slot.
 const char* GameFnName(GameFn fn);
 
+// One call of a game function or slot, with what it meant as the game saw it when it was made.
 struct GameCall {
     GameFn fn;
     std::array<std::uint64_t, 5> args{};
+    // The game object the call was about: the candidate of a test, the reference a handle lookup
+    // found, the object whose scene node was asked for, the node searched under. Null for calls
+    // about no object (form lookups, the cast, the event sources, the toggle's calls).
+    const void* subject = nullptr;
+    // What the game answered: 1 or 0 for a truth value, else the address it gave (the reference a
+    // lookup found, the node, the form, the cast's result), 0 for none.
+    std::uint64_t answer = 0;
 };
 
 enum class ProjectileClass : std::uint8_t {
@@ -90,18 +98,27 @@ class Projectile;
 
 enum class ProjectileState : std::uint8_t { Flying, Hit, Expired };
 
-// Everything the simulation has recorded about one projectile update.
+// Everything the simulation has recorded about one projectile update. What the plug-in did in it
+// is known for the updates the game dispatches itself (Step, UpdateProjectile); an update through
+// a raw slot call (CallProjectileSlot) records neither.
 struct UpdateRecord {
-    double time;
-    Vec3 position;
-    Vec3 velocity;
-    bool steered; // the velocity changed between the dispatch and the game's update
+    double time = 0.0; // when the update began
+    Vec3 position{};   // after it
+    Vec3 velocity{};
+    // The plug-in steered it: it wrote the projectile's angles before handing over to the game's
+    // update, as steering always does (angles the game had set aside for the update, which the
+    // plug-in never reads, told apart from what it wrote).
+    bool steered = false;
+    // The actor whose scene node or exclusion test the plug-in consulted first in the update: its
+    // target then, steered at or not. Null when it consulted none.
+    const Actor* target = nullptr;
 };
 
 class Actor {
 public:
     const std::string& Name() const;
-    void* Reference() const; // the game reference the plug-in sees
+    std::size_t Index() const; // in Game::Actors(): 0 is the player
+    void* Reference() const;   // the game reference the plug-in sees
     std::uint32_t Handle() const;
     Vec3 Position() const;
     void SetPosition(Vec3 position); // moves the scene nodes along
@@ -191,7 +208,11 @@ public:
     std::uint32_t RegisterHandle(void* reference);
 
     Projectile& SpawnProjectile(const ProjectileDesc& desc);
+    // Every projectile of the world, in launch order, ids counting from 1.
     const std::vector<Projectile*>& Projectiles() const;
+    // Frees every projectile that is no longer flying, for a long run that keeps only what it took
+    // from the updates: Projectiles() then holds the flying ones, and ids go on counting.
+    void ReleaseSpentProjectiles();
 
     void AddSpell(const SpellDesc& desc);
 
@@ -225,9 +246,23 @@ public:
     void* ToggleHandlerObject() const;
     void* LastControlEvent() const;
 
+    // Whom the plug-in would steer at now: a projectile of the game's own, never launched and never
+    // moved, is updated once through slot 134 of its table with nothing recorded. The actor whose
+    // scene node or exclusion test the plug-in consulted, or null when it consulted none (homing
+    // off, no target, a target that is no actor).
+    const Actor* ProbeTarget();
+
     // Advances the world by one time step: actors move, then every flying projectile is updated
     // through its slot 134 (the value passed is the frame number), hits and expiry are decided.
     void Step();
+    struct StepUpdate {
+        Projectile* projectile;
+        UpdateRecord record;
+    };
+    // The updates of the last Step, in the order made.
+    const std::vector<StepUpdate>& LastStepUpdates() const;
+    // Off: projectiles keep no Track() (a long run takes each step's updates instead).
+    void SetKeepTracks(bool on);
     // Steps until `seconds` of game time have passed or no projectile is flying.
     void Run(double seconds);
     double Time() const;

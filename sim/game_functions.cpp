@@ -31,9 +31,10 @@ Actor::Impl* ActorOf(const void* reference) {
 // One projectile update as the game makes it, recorded as `fn`.
 void UpdateAs(GameFn fn, void* object, std::uint64_t value) {
     auto& world = World();
-    world.Record(fn, Bits(object), value);
-    if (world.physics) {
-        if (auto* projectile = OwnerOf<Projectile::Impl>(object, ObjectKind::Projectile)) {
+    world.Record({fn, {Bits(object), value}, object});
+    if (auto* projectile = OwnerOf<Projectile::Impl>(object, ObjectKind::Projectile)) {
+        HandOver(*projectile);
+        if (world.physics && !projectile->probe) {
             AdvanceProjectile(world, *projectile);
         }
     }
@@ -45,13 +46,13 @@ std::uint64_t GameProjectileUpdate(void* object, std::uint64_t value) {
 }
 
 std::uint64_t GameToggleHandler(void* handler, void* event) {
-    World().Record(GameFn::ToggleHandler, Bits(handler), Bits(event));
+    World().Record({GameFn::ToggleHandler, {Bits(handler), Bits(event)}});
     return Game::kToggleHandlerResult;
 }
 
 std::uint64_t ShowNotification(const char* text, const void* zero, std::uint64_t show) {
     auto& world = World();
-    world.Record(GameFn::ShowNotification, Bits(text), Bits(zero), show & 0xFF);
+    world.Record({GameFn::ShowNotification, {Bits(text), Bits(zero), show & 0xFF}});
     if (world.recording) {
         world.notifications.emplace_back(text != nullptr ? text : "");
     }
@@ -60,42 +61,51 @@ std::uint64_t ShowNotification(const char* text, const void* zero, std::uint64_t
 
 std::uint64_t LookupRefByHandle(const std::uint32_t* handle, void** reference) {
     auto& world = World();
-    world.Record(GameFn::LookupRefByHandle, Bits(handle), Bits(reference), *handle);
     // A handle without a reference leaves the out-slot as it was: the caller nulls it first.
-    if (auto found = world.handles.find(*handle); found != world.handles.end()) {
-        *reference = found->second;
+    void* found = nullptr;
+    if (auto entry = world.handles.find(*handle); entry != world.handles.end()) {
+        found = entry->second;
+        *reference = found;
     }
+    world.Record(
+        {GameFn::LookupRefByHandle, {Bits(handle), Bits(reference), *handle}, found, Bits(found)});
     return 0xDEAD0000DEADull;
 }
 
 std::uint64_t EligibilityTest1(void* player, void* candidate) {
-    World().Record(GameFn::EligibilityTest1, Bits(player), Bits(candidate));
     const Actor::Impl* actor = ActorOf(candidate);
-    return Truth(actor != nullptr && actor->desc.eligibilityTest1);
+    const bool eligible = actor != nullptr && actor->desc.eligibilityTest1;
+    World().Record(
+        {GameFn::EligibilityTest1, {Bits(player), Bits(candidate)}, candidate, eligible});
+    return Truth(eligible);
 }
 
 std::uint64_t EligibilityTest2(void* player, void* candidate, void* scratch) {
-    World().Record(GameFn::EligibilityTest2, Bits(player), Bits(candidate), Bits(scratch));
     const std::uint64_t junk = 0x5C2A7C4F5C2A7C4Full; // the game fills it; nobody reads it
     std::memcpy(scratch, &junk, sizeof junk);
     const Actor::Impl* actor = ActorOf(candidate);
-    return Truth(actor != nullptr && actor->desc.eligibilityTest2);
+    const bool eligible = actor != nullptr && actor->desc.eligibilityTest2;
+    World().Record({GameFn::EligibilityTest2,
+                    {Bits(player), Bits(candidate), Bits(scratch)},
+                    candidate,
+                    eligible});
+    return Truth(eligible);
 }
 
 void* LookupFormById(std::uint64_t formIdRegister) {
     auto& world = World();
     const auto formId = static_cast<std::uint32_t>(formIdRegister);
-    world.Record(GameFn::LookupFormById, formId);
     auto found = world.spells.find(formId);
-    return found != world.spells.end() && found->second.desc.registered ? found->second.form
-                                                                        : nullptr;
+    void* form =
+        found != world.spells.end() && found->second.desc.registered ? found->second.form : nullptr;
+    world.Record({GameFn::LookupFormById, {formId}, nullptr, Bits(form)});
+    return form;
 }
 
-void* RuntimeDynamicCast(void* object, std::uint64_t vfDelta, const void* from, const void* to,
-                         std::uint64_t isReference) {
-    auto& world = World();
-    world.Record(GameFn::RuntimeDynamicCast, Bits(object), vfDelta & 0xFFFFFFFF, Bits(from),
-                 Bits(to), isReference & 0xFFFFFFFF);
+// The cast's answer: the object as a spell, or null when it is none or the call is not the cast
+// of a spell form.
+void* CastToSpell(const Game::Impl& world, void* object, std::uint64_t vfDelta, const void* from,
+                  const void* to, std::uint64_t isReference) {
     const auto& image = world.image;
     if (object == nullptr || from != image.At<void>(layout::image::kCastFromTypeDescriptor) ||
         to != image.At<void>(layout::image::kCastToTypeDescriptor) || (vfDelta & 0xFFFFFFFF) != 0 ||
@@ -110,15 +120,27 @@ void* RuntimeDynamicCast(void* object, std::uint64_t vfDelta, const void* from, 
     return nullptr;
 }
 
+void* RuntimeDynamicCast(void* object, std::uint64_t vfDelta, const void* from, const void* to,
+                         std::uint64_t isReference) {
+    auto& world = World();
+    void* spell = CastToSpell(world, object, vfDelta, from, to, isReference);
+    world.Record(
+        {GameFn::RuntimeDynamicCast,
+         {Bits(object), vfDelta & 0xFFFFFFFF, Bits(from), Bits(to), isReference & 0xFFFFFFFF},
+         nullptr,
+         Bits(spell)});
+    return spell;
+}
+
 void* GetEventSources() {
     auto& world = World();
-    world.Record(GameFn::GetEventSources);
+    world.Record({GameFn::GetEventSources, {}, nullptr, Bits(world.eventSources)});
     return world.eventSources;
 }
 
 std::uint64_t AttachSink(void* source, void* sink) {
     auto& world = World();
-    world.Record(GameFn::AttachSink, Bits(source), Bits(sink));
+    world.Record({GameFn::AttachSink, {Bits(source), Bits(sink)}});
     auto* holder = static_cast<std::byte*>(world.eventSources);
     if (source == holder + layout::event_sources::kSpellCastSource) {
         world.spellCastSinks.push_back(sink);
@@ -129,10 +151,11 @@ std::uint64_t AttachSink(void* source, void* sink) {
 }
 
 void* ProjectileSceneNode(void* object) {
-    World().Record(GameFn::GetSceneNode, Bits(object));
     const auto* projectile = OwnerOf<Projectile::Impl>(object, ObjectKind::Projectile);
-    return projectile != nullptr && projectile->node != nullptr ? projectile->node->object
-                                                                : nullptr;
+    void* node =
+        projectile != nullptr && projectile->node != nullptr ? projectile->node->object : nullptr;
+    World().Record({GameFn::GetSceneNode, {Bits(object)}, object, Bits(node)});
+    return node;
 }
 
 // Slot 134 as the game ships it: the class's own update, which moves the projectile like the
@@ -143,31 +166,36 @@ std::uint64_t ReplacedProjectileSlot(void* object, std::uint64_t value) {
 }
 
 std::uint64_t ReplacedToggleSlot(void* handler, void* event) {
-    World().Record(GameFn::ReplacedSlot, Bits(handler), Bits(event));
+    World().Record({GameFn::ReplacedSlot, {Bits(handler), Bits(event)}});
     return Game::kReplacedSlotResult;
 }
 
 std::uint64_t UnexpectedSlot(void* object) {
-    World().Record(GameFn::UnexpectedSlot, Bits(object));
+    World().Record({GameFn::UnexpectedSlot, {Bits(object)}, object});
     return 0;
 }
 
 std::uint64_t ScanExclusionTest(void* reference) {
-    World().Record(GameFn::ScanExclusionTest, Bits(reference));
     const Actor::Impl* actor = ActorOf(reference);
-    return Truth(actor != nullptr && actor->desc.scanExclusionTest);
+    const bool excludes = actor != nullptr && actor->desc.scanExclusionTest;
+    World().Record({GameFn::ScanExclusionTest, {Bits(reference)}, reference, excludes});
+    return Truth(excludes);
 }
 
 void* ReferenceSceneNode(void* reference) {
-    World().Record(GameFn::GetSceneNode, Bits(reference));
+    NoteConsulted(reference);
     const Actor::Impl* actor = ActorOf(reference);
-    return actor != nullptr && actor->root != nullptr ? actor->root->object : nullptr;
+    void* node = actor != nullptr && actor->root != nullptr ? actor->root->object : nullptr;
+    World().Record({GameFn::GetSceneNode, {Bits(reference)}, reference, Bits(node)});
+    return node;
 }
 
 std::uint64_t ExclusionTest(void* reference, std::uint64_t flag) {
-    World().Record(GameFn::ExclusionTest, Bits(reference), flag & 0xFF);
+    NoteConsulted(reference);
     const Actor::Impl* actor = ActorOf(reference);
-    return Truth(actor != nullptr && actor->desc.exclusionTest);
+    const bool excludes = actor != nullptr && actor->desc.exclusionTest;
+    World().Record({GameFn::ExclusionTest, {Bits(reference), flag & 0xFF}, reference, excludes});
+    return Truth(excludes);
 }
 
 const SceneNodeRecord* FindUnder(const SceneNodeRecord& node, const char* name) {
@@ -184,13 +212,13 @@ const SceneNodeRecord* FindUnder(const SceneNodeRecord& node, const char* name) 
 
 void* FindNodeByName(void* node, const char* const* nameHolder) {
     const char* name = nameHolder != nullptr ? *nameHolder : nullptr;
-    World().Record(GameFn::FindNodeByName, Bits(node), Bits(nameHolder), Bits(name));
     const auto* record = OwnerOf<SceneNodeRecord>(node, ObjectKind::SceneNode);
-    if (record == nullptr || name == nullptr) {
-        return nullptr;
-    }
-    const SceneNodeRecord* found = FindUnder(*record, name);
-    return found != nullptr ? found->object : nullptr;
+    const SceneNodeRecord* found =
+        record != nullptr && name != nullptr ? FindUnder(*record, name) : nullptr;
+    void* aimNode = found != nullptr ? found->object : nullptr;
+    World().Record(
+        {GameFn::FindNodeByName, {Bits(node), Bits(nameHolder), Bits(name)}, node, Bits(aimNode)});
+    return aimNode;
 }
 
 template <class Fn>

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
+#include <vector>
 
 #include "sim/body_contact.h"
+#include "sim/body_index.h"
 #include "sim/game.h"
 
 namespace {
@@ -161,6 +164,45 @@ TEST_F(GameStepContact, NothingEverMovesPastTheLargestFloat) {
     }
     for (const sim::UpdateRecord& r : shot.Track()) {
         EXPECT_TRUE(sim::IsFinite(r.position) && sim::IsFinite(r.velocity));
+    }
+}
+
+// The index only narrows the search: over random bodies (a few too wide for its cells, some
+// walking away from where they were placed first) and random steps (a few long enough to cross
+// the whole grid), every body a step touches is among those it hands out, and none twice.
+TEST(BodyIndex, HandsOutEveryBodyAStepTouchesOnce) {
+    std::mt19937 random(20261213);
+    auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    std::vector<sim::UprightCylinder> bodies;
+    sim::BodyIndex index;
+    for (std::size_t i = 0; i < 400; ++i) {
+        const float radius = i % 50 == 0 ? uniform(2000.0f, 9000.0f) : uniform(5.0f, 300.0f);
+        bodies.push_back({{uniform(-5000.0f, 5000.0f), uniform(-5000.0f, 5000.0f), 0.0f},
+                          radius,
+                          uniform(10.0f, 300.0f)});
+        index.Place(i, bodies.back().base, radius);
+    }
+    for (std::size_t i = 0; i < bodies.size(); i += 3) {
+        bodies[i].base.x += uniform(-2000.0f, 2000.0f);
+        index.Place(i, bodies[i].base, bodies[i].radius);
+    }
+    std::vector<int> handedOut(bodies.size());
+    for (int step = 0; step < 2000; ++step) {
+        const float reach = step % 100 == 0 ? 1.0e6f : 400.0f;
+        const sim::Vec3 from{uniform(-6000.0f, 6000.0f), uniform(-6000.0f, 6000.0f),
+                             uniform(-50.0f, 350.0f)};
+        const sim::Vec3 to{from.x + uniform(-reach, reach), from.y + uniform(-reach, reach),
+                           from.z + uniform(-100.0f, 100.0f)};
+        std::fill(handedOut.begin(), handedOut.end(), 0);
+        index.ForEachNear(from, to, [&](std::size_t body) { ++handedOut[body]; });
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            EXPECT_LE(handedOut[i], 1) << "body " << i << " at step " << step;
+            if (sim::FirstContact(bodies[i], from, to)) {
+                ASSERT_EQ(handedOut[i], 1) << "body " << i << " missed at step " << step;
+            }
+        }
     }
 }
 
