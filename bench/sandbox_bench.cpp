@@ -8,14 +8,15 @@
 #include <cstddef>
 #include <string>
 
-#include "sandbox/csv_writer.h"
-#include "sandbox/playback.h"
-#include "sandbox/replay_page.h"
-#include "sandbox/report.h"
-#include "sandbox/report_json.h"
-#include "sandbox/report_text.h"
-#include "sandbox/scenario.h"
-#include "sandbox/svg_writer.h"
+#include "sandbox/common/text_writer.h"
+#include "sandbox/picture/replay_page.h"
+#include "sandbox/picture/svg_writer.h"
+#include "sandbox/play/playback.h"
+#include "sandbox/report/report.h"
+#include "sandbox/report/report_json.h"
+#include "sandbox/report/report_text.h"
+#include "sandbox/report/trajectory_csv.h"
+#include "sandbox/scenario/scenario.h"
 #include "sim/host.h"
 
 namespace {
@@ -56,10 +57,15 @@ void Run(benchmark::State& state, int shots) {
     for (auto _ : state) {
         const sandbox::Playback playback = sandbox::Play(scenario, plugin);
         const sandbox::Report report = sandbox::BuildReport(playback);
-        bytes = sandbox::ReportText(report).size() + sandbox::ReportJson(report).size() +
-                sandbox::TrajectoryCsv(playback).size() +
-                sandbox::TrajectorySvg(playback, report).size() +
-                sandbox::ReplayHtml(playback, report).size();
+        // Every output, counted as it is handed on, as the program writes it.
+        bytes = 0;
+        sandbox::TextWriter out([&bytes](std::string_view text) { bytes += text.size(); });
+        sandbox::WriteReportText(report, out);
+        sandbox::WriteReportJson(report, out);
+        sandbox::WriteTrajectoryCsv(playback, out);
+        out.Text() += sandbox::TrajectorySvg(report);
+        out.Text() += sandbox::ReplayHtml(report);
+        out.Finish();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["actors"] = static_cast<double>(actors);

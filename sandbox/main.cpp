@@ -11,20 +11,21 @@
 
 #include <CLI/CLI.hpp>
 
-#include "sandbox/csv_writer.h"
-#include "sandbox/default_scenario.h"
-#include "sandbox/output_file.h"
-#include "sandbox/output_plan.h"
-#include "sandbox/playback.h"
-#include "sandbox/plugin_session.h"
-#include "sandbox/printable_text.h"
-#include "sandbox/progress_bar.h"
-#include "sandbox/replay_page.h"
-#include "sandbox/report.h"
-#include "sandbox/report_json.h"
-#include "sandbox/report_text.h"
-#include "sandbox/scenario_parser.h"
-#include "sandbox/svg_writer.h"
+#include "sandbox/common/output_file.h"
+#include "sandbox/common/output_plan.h"
+#include "sandbox/common/printable_text.h"
+#include "sandbox/common/progress_bar.h"
+#include "sandbox/common/text_writer.h"
+#include "sandbox/picture/replay_page.h"
+#include "sandbox/picture/svg_writer.h"
+#include "sandbox/play/playback.h"
+#include "sandbox/play/plugin_session.h"
+#include "sandbox/report/report.h"
+#include "sandbox/report/report_json.h"
+#include "sandbox/report/report_text.h"
+#include "sandbox/report/trajectory_csv.h"
+#include "sandbox/scenario/default_scenario.h"
+#include "sandbox/scenario/scenario_parser.h"
 #include "sim/host.h"
 
 namespace {
@@ -51,35 +52,35 @@ Examples:
 
 The scenario format is described in docs/sandbox.md.)";
 
-// One kind of output: its option, and how its text is made from what was played.
+// One kind of output: its option, and how its text is written from what was played.
 struct OutputKind {
     const char* option;
     const char* help;
-    std::string (*render)(const sandbox::Playback&, const sandbox::Report&);
+    void (*write)(const sandbox::Report&, sandbox::TextWriter&);
 };
 
 const OutputKind kOutputKinds[] = {
     {"--svg",
      "Write a picture (SVG): top and side view of every trajectory, the actors\n"
      "coloured by outcome, hits, the player, a legend and the story.",
-     [](const sandbox::Playback& playback, const sandbox::Report& report) {
-         return sandbox::TrajectorySvg(playback, report);
+     [](const sandbox::Report& report, sandbox::TextWriter& out) {
+         out.Text() += sandbox::TrajectorySvg(report);
      }},
     {"--html",
      "Write the replay page (HTML, self-contained): the top and side views animated\n"
      "over game time, with controls, the events and each actor's verdicts.",
-     [](const sandbox::Playback& playback, const sandbox::Report& report) {
-         return sandbox::ReplayHtml(playback, report);
+     [](const sandbox::Report& report, sandbox::TextWriter& out) {
+         out.Text() += sandbox::ReplayHtml(report);
      }},
     {"--csv",
      "Write one row per projectile update: time, projectile, kind, position,\n"
      "velocity, steered (1 when the plug-in re-aimed it in that update), target.",
-     [](const sandbox::Playback& playback, const sandbox::Report&) {
-         return sandbox::TrajectoryCsv(playback);
+     [](const sandbox::Report& report, sandbox::TextWriter& out) {
+         sandbox::WriteTrajectoryCsv(*report.playback, out);
      }},
     {"--json", "Write the report as JSON.",
-     [](const sandbox::Playback&, const sandbox::Report& report) {
-         return sandbox::ReportJson(report);
+     [](const sandbox::Report& report, sandbox::TextWriter& out) {
+         sandbox::WriteReportJson(report, out);
      }},
 };
 constexpr std::size_t kOutputKindCount = std::size(kOutputKinds);
@@ -186,12 +187,14 @@ std::optional<sandbox::Scenario> LoadScenario(const Options& options) {
 }
 
 // Writes every output asked for, each whole or not at all, and says which were written.
-bool WriteOutputs(const Options& options, const sandbox::Playback& playback,
-                  const sandbox::Report& report) {
+bool WriteOutputs(const Options& options, const sandbox::Report& report) {
     bool allWritten = true;
     for (const Output& output : options.outputs) {
-        const auto failure =
-            sandbox::WriteOutputFile(output.path, output.kind->render(playback, report));
+        sandbox::OutputFile file(output.path);
+        sandbox::TextWriter writer([&file](std::string_view text) { file.Write(text); });
+        output.kind->write(report, writer);
+        writer.Finish();
+        const auto failure = file.Commit();
         if (failure) {
             PrintError("cannot write " + output.path + ": " + *failure);
             allWritten = false;
@@ -216,7 +219,7 @@ int main(int argc, char** argv) {
     if (!OutputsAreSafe(options)) {
         return kBadScenario;
     }
-    const std::optional<sandbox::Scenario> scenario = LoadScenario(options);
+    std::optional<sandbox::Scenario> scenario = LoadScenario(options);
     if (!scenario) {
         return kBadScenario;
     }
@@ -224,13 +227,19 @@ int main(int argc, char** argv) {
     sandbox::Playback playback;
     try {
         sandbox::ProgressBar progress(stderr, !options.quiet && sandbox::IsTerminal(stderr));
-        playback = sandbox::Play(*scenario, options.pluginPath,
+        playback = sandbox::Play(std::move(*scenario), options.pluginPath,
                                  [&progress](double fraction) { progress.Update(fraction); });
     } catch (const std::exception& error) {
         PrintError(error.what());
         return kFailed;
     }
     const sandbox::Report report = sandbox::BuildReport(playback);
-    std::cout << sandbox::ReportText(report) << std::flush;
-    return WriteOutputs(options, playback, report) ? kOk : kFailed;
+    {
+        sandbox::TextWriter terminal(
+            [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
+        sandbox::WriteReportText(report, terminal);
+        terminal.Finish();
+        std::fflush(stdout);
+    }
+    return WriteOutputs(options, report) ? kOk : kFailed;
 }

@@ -202,7 +202,7 @@ public:
     const std::vector<Actor*>& Actors() const; // player first
     // The actor list exactly as the scan will see it (handles in order; any values allowed).
     void SetActorListHandles(std::vector<std::uint32_t> handles);
-    std::vector<std::uint32_t> ActorListHandles() const;
+    const std::vector<std::uint32_t>& ActorListHandles() const;
     void SetSkippedHandle(std::uint32_t handle); // default: the player's handle
     // A handle that LookupRefByHandle resolves to `reference` (any pointer, for odd cases).
     std::uint32_t RegisterHandle(void* reference);

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
-#include "sandbox/csv_writer.h"
-#include "sandbox/plot_frame.h"
-#include "sandbox/printable_text.h"
-#include "sandbox/svg_builder.h"
+#include "sandbox/common/printable_text.h"
+#include "sandbox/picture/plot_frame.h"
+#include "sandbox/picture/svg_builder.h"
+#include "sandbox/report/trajectory_csv.h"
 #include "xml_document.h"
 
 namespace sandbox {

@@ -1,0 +1,68 @@
+#pragma once
+// JSON written straight into a TextWriter, laid out as a person reads it: objects and arrays one
+// member to a line, indented by two spaces, or, where asked, a whole element on one line. The
+// layout and the numbers are nlohmann::json's own (a number as its shortest form that reads back
+// the same, "1.0" for a whole double), so a document reads the same whichever way it was made.
+// Strings are UTF-8, bytes that are not well-formed UTF-8 written as U+FFFD.
+
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "sandbox/common/text_writer.h"
+
+namespace sandbox {
+
+class JsonWriter {
+public:
+    explicit JsonWriter(TextWriter& out) : out_(out) {}
+
+    // `oneLine`: the whole object or array on one line, with no space anywhere.
+    void BeginObject(bool oneLine = false) { Open('{', oneLine); }
+    void EndObject() { Close('}'); }
+    void BeginArray(bool oneLine = false) { Open('[', oneLine); }
+    void EndArray() { Close(']'); }
+    void Key(std::string_view key);
+
+    void String(std::string_view text);
+    void Number(double value); // not finite: null
+    void Integer(std::int64_t value);
+    void Bool(bool value);
+    void Null();
+
+    // Key(key), then the value.
+    template <class Value>
+    void Member(std::string_view key, const Value& value);
+
+private:
+    struct Level {
+        bool oneLine = false;
+        bool empty = true;
+    };
+    void Open(char bracket, bool oneLine);
+    void Close(char bracket);
+    void BeforeValue();
+    void Indent(std::size_t levels);
+    void Quoted(std::string_view text);
+
+    TextWriter& out_;
+    std::vector<Level> levels_;
+    bool afterKey_ = false;
+};
+
+template <class Value>
+void JsonWriter::Member(std::string_view key, const Value& value) {
+    Key(key);
+    if constexpr (std::is_same_v<Value, bool>) {
+        Bool(value);
+    } else if constexpr (std::is_integral_v<Value>) {
+        Integer(static_cast<std::int64_t>(value));
+    } else if constexpr (std::is_floating_point_v<Value>) {
+        Number(value);
+    } else {
+        String(value);
+    }
+}
+
+} // namespace sandbox

@@ -1,0 +1,59 @@
+#include "sandbox/common/text.h"
+
+#include <cstdio>
+
+namespace sandbox {
+
+std::string Fixed(double value, int digits) {
+    char text[400]; // the longest double in %f with a few digits
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
+
+std::string Short(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string Hex(unsigned value, int width) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%0*X", width, value);
+    return text;
+}
+
+std::string Grouped(std::size_t n) {
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+std::vector<std::string> Wrap(std::string_view text, std::size_t chars) {
+    chars = chars == 0 ? 1 : chars;
+    std::vector<std::string> lines;
+    std::string_view rest = text;
+    while (rest.size() > chars) {
+        std::size_t cut = rest.rfind(' ', chars);
+        if (cut == std::string_view::npos || cut == 0) {
+            cut = chars;
+        }
+        lines.emplace_back(rest.substr(0, cut));
+        rest.remove_prefix(cut + (rest[cut] == ' ' ? 1 : 0));
+    }
+    if (!rest.empty() || lines.empty()) {
+        lines.emplace_back(rest);
+    }
+    return lines;
+}
+
+} // namespace sandbox

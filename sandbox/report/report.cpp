@@ -1,0 +1,40 @@
+#include "sandbox/report/report.h"
+
+#include <cmath>
+
+#include "sandbox/common/text.h"
+#include "sandbox/report/report_parts.h"
+
+namespace sandbox {
+namespace {
+
+// Events are played before the update nearest to their time; those that fell between two updates
+// say so, since their times in the report are the update's.
+std::vector<SnappedEvent> Snapped(const Playback& playback) {
+    std::vector<SnappedEvent> snapped;
+    for (const PlayedEvent& event : playback.events) {
+        if (std::fabs(event.playedAt - event.at) <= 1.0e-9) {
+            continue;
+        }
+        snapped.push_back({event.source, event.at, event.playedAt,
+                           "timeline[" + std::to_string(event.source) + "] at " + Short(event.at) +
+                               " s played at " + Fixed(event.playedAt, 3) +
+                               " s, the nearest update"});
+    }
+    return snapped;
+}
+
+} // namespace
+
+Report BuildReport(const Playback& playback) {
+    Report report;
+    report.playback = &playback;
+    report.snapped = Snapped(playback);
+    report.shots = ReadShots(report);
+    report.projectiles = ReadFlights(report);
+    report.actors = ReadActorOutcomes(report);
+    report.summary = Summarise(report);
+    return report;
+}
+
+} // namespace sandbox

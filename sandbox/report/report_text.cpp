@@ -1,0 +1,141 @@
+#include "sandbox/report/report_text.h"
+
+#include <algorithm>
+
+#include "sandbox/common/printable_text.h"
+#include "sandbox/common/text.h"
+
+namespace sandbox {
+namespace {
+
+std::string Time(double seconds) {
+    std::string text = Fixed(seconds, 3) + " s";
+    return std::string(text.size() < 9 ? 9 - text.size() : 0, ' ') + text;
+}
+
+std::string Updates(int count) {
+    return std::to_string(count) + (count == 1 ? " update" : " updates");
+}
+
+void Pad(std::string& out, const std::string& text, std::size_t width) {
+    out += text;
+    out.append(text.size() >= width ? 1 : width - text.size(), ' ');
+}
+
+// Each text the scenario or the plug-in gave, as the terminal may show it.
+std::string Shown(const std::string& text) {
+    return Printable(text);
+}
+
+void Candidates(TextWriter& out, const Report& report, const ShotReport& shot) {
+    if (shot.selection != Selection::Nearest) {
+        return;
+    }
+    const std::vector<Candidate>& candidates = shot.record->candidates;
+    std::size_t nameWidth = 0;
+    std::size_t verdictWidth = 0;
+    for (const Candidate& c : candidates) {
+        nameWidth = std::max(nameWidth, Shown(CandidateName(report, c)).size());
+        verdictWidth = std::max(verdictWidth, CandidateVerdict(report, shot, c).size());
+    }
+    for (const Candidate& c : candidates) {
+        std::string& text = out.Text();
+        text += "        ";
+        Pad(text, Shown(CandidateName(report, c)), nameWidth + 2);
+        Pad(text, CandidateVerdict(report, shot, c), verdictWidth + 2);
+        if (c.measured) {
+            text += Fixed(c.distance, 1) + " away";
+        }
+        while (!text.empty() && text.back() == ' ') {
+            text.pop_back();
+        }
+        text += "\n";
+        out.Checkpoint();
+    }
+}
+
+void FlightLines(std::string& text, const Report& report, const ProjectileReport& p) {
+    text += Time(p.launchTime) + "  " + p.kind + " " + std::to_string(p.id) + " (#" +
+            std::to_string(p.shot) + "): " + Shown(p.outcome) + "\n";
+    std::string flight;
+    for (const SteeredRun& run : p.steered) {
+        flight += (flight.empty() ? "" : ", then ") + std::string("toward ") +
+                  (run.target ? Shown(report.Name(*run.target)) : "?") + " for " +
+                  Updates(run.updates) + " (" + Fixed(run.startTime, 3) + " to " +
+                  Fixed(run.endTime, 3) + " s)";
+    }
+    if (!flight.empty()) {
+        text += "        steered " + flight;
+        text +=
+            p.straightUpdates > 0 ? "; left alone for " + Updates(p.straightUpdates) + "\n" : "\n";
+    } else {
+        text += "        never steered: flew as the game moved it\n";
+    }
+}
+
+} // namespace
+
+void WriteReportText(const Report& report, TextWriter& out) {
+    const Scenario& scenario = report.scenario();
+    const Playback& playback = *report.playback;
+    std::string& text = out.Text();
+    text += "Veerbolt sandbox: " + Shown(scenario.name) + "\n";
+    if (!scenario.description.empty()) {
+        for (const std::string& line : Wrap(scenario.description, 96)) {
+            text += "  " + Shown(line) + "\n";
+        }
+    }
+    text += "  " + Fixed(scenario.duration, 2) + " s of game time in steps of " +
+            Fixed(scenario.timeStep * 1000.0, 2) + " ms\n";
+
+    text += "\nPlug-in log\n";
+    if (playback.log.empty()) {
+        text += "  (nothing)\n";
+    }
+    for (const TimedText& line : playback.log) {
+        text += Time(line.time) + "  " + Shown(line.text) + "\n";
+    }
+
+    if (!report.snapped.empty()) {
+        text += "\nTimeline\n";
+        for (const SnappedEvent& event : report.snapped) {
+            text += "  " + event.text + "\n";
+        }
+    }
+
+    out.Text() += "\nShots and casts\n";
+    if (report.shots.empty()) {
+        out.Text() += "  (none)\n";
+    }
+    for (const ShotReport& shot : report.shots) {
+        std::string& shotText = out.Text();
+        shotText += Time(shot.time) + "  #" + std::to_string(shot.number) + " " + Shown(shot.what);
+        if (shot.projectile) {
+            shotText += ", projectile " + std::to_string(*shot.projectile);
+        }
+        shotText += "\n        target: " + Shown(shot.reason) + "\n";
+        Candidates(out, report, shot);
+        out.Checkpoint();
+    }
+
+    out.Text() += "\nProjectiles\n";
+    if (report.projectiles.empty()) {
+        out.Text() += "  (none)\n";
+    }
+    for (const ProjectileReport& p : report.projectiles) {
+        FlightLines(out.Text(), report, p);
+        out.Checkpoint();
+    }
+
+    out.Text() += "\nToggle notifications\n";
+    if (playback.notifications.empty()) {
+        out.Text() += "  (none)\n";
+    }
+    for (const TimedText& notice : playback.notifications) {
+        out.Text() += Time(notice.time) + "  " + Shown(notice.text) + "\n";
+    }
+
+    out.Text() += "\nSummary: " + Shown(report.summary.text) + "\n";
+}
+
+} // namespace sandbox

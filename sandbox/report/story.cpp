@@ -1,0 +1,63 @@
+#include "sandbox/report/story.h"
+
+#include <algorithm>
+
+#include "sandbox/common/text.h"
+
+namespace sandbox {
+
+std::vector<StoryLine> Story(const Report& report) {
+    const Playback& playback = *report.playback;
+    std::vector<StoryLine> lines;
+    auto at = [](double time) { return Fixed(time, 2) + " s  "; };
+    for (const TimedText& line : playback.log) {
+        lines.push_back(
+            {line.time, StoryKind::Log, 0, false, at(line.time) + "log: " + line.text, ""});
+    }
+    for (const Event& event : playback.scenario.timeline) {
+        if (event.type == EventType::Companion) {
+            lines.push_back({event.at, StoryKind::Companion, 0, false,
+                             at(event.at) + (event.companionTarget
+                                                 ? "companion locks on " + *event.companionTarget
+                                                 : "companion lets go of its target"),
+                             ""});
+        }
+    }
+    for (const Event& event : playback.scenario.timeline) {
+        if (event.type == EventType::Press) {
+            lines.push_back(
+                {event.at, StoryKind::Press, 0, false,
+                 at(event.at) + "the toggle control held for " + Fixed(event.hold, 1) + " s", ""});
+        }
+    }
+    for (const TimedText& notice : playback.notifications) {
+        lines.push_back({notice.time, StoryKind::Notification, 0, true,
+                         at(notice.time) + notice.text,
+                         "after a long press of the toggle control"});
+    }
+    for (const ShotReport& shot : report.shots) {
+        StoryLine line{shot.time,
+                       StoryKind::Shot,
+                       shot.projectile.value_or(0),
+                       false,
+                       at(shot.time) + shot.what + ": " + shot.brief,
+                       ""};
+        if (shot.projectile) {
+            // Projectiles are numbered from 1 in launch order, and every one is reported.
+            const ProjectileReport& p =
+                report.projectiles.at(static_cast<std::size_t>(*shot.projectile - 1));
+            line.second = p.kind + " " + std::to_string(p.id) + " " + p.outcome;
+        }
+        lines.push_back(line);
+    }
+    // At one time: log lines, then the companion and the control, then what the game showed,
+    // then the shots; the kinds are declared in that order.
+    std::stable_sort(lines.begin(), lines.end(), [](const StoryLine& a, const StoryLine& b) {
+        const int ka = a.kind == StoryKind::Press ? 1 : static_cast<int>(a.kind);
+        const int kb = b.kind == StoryKind::Press ? 1 : static_cast<int>(b.kind);
+        return a.time != b.time ? a.time < b.time : ka < kb;
+    });
+    return lines;
+}
+
+} // namespace sandbox

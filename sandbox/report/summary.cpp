@@ -1,0 +1,72 @@
+// The counts of a played scenario, and the one line that sums them up.
+
+#include <map>
+
+#include "sandbox/common/text.h"
+#include "sandbox/report/report_parts.h"
+
+namespace sandbox {
+
+Summary Summarise(const Report& report) {
+    Summary sum;
+    sum.shots = static_cast<int>(report.shots.size());
+    for (const ShotReport& shot : report.shots) {
+        switch (shot.selection) {
+        case Selection::Nearest:
+            ++sum.chosenByScan;
+            break;
+        case Selection::Companion:
+            ++sum.companionTargets;
+            break;
+        case Selection::Unchanged:
+            ++sum.choseNothing;
+            break;
+        }
+    }
+    sum.projectiles = static_cast<int>(report.projectiles.size());
+    for (const ProjectileReport& p : report.projectiles) {
+        (p.flight == Flight::Hit ? sum.hit : p.flight == Flight::Gone ? sum.gone : sum.flying) += 1;
+    }
+    // Each notification is one switch; homing starts on.
+    const int notices = static_cast<int>(report.playback->notifications.size());
+    sum.homingSwitchedOff = (notices + 1) / 2;
+    sum.homingSwitchedOn = notices / 2;
+    std::map<std::string, int> hits;
+    for (std::size_t i = 1; i < report.actors.size(); ++i) {
+        const ActorReport& actor = report.actors[i];
+        switch (actor.outcome) {
+        case ActorOutcome::Hit:
+            ++sum.actorsHit;
+            hits[report.Name(i)] += actor.hits;
+            break;
+        case ActorOutcome::Targeted:
+            ++sum.actorsTargeted;
+            break;
+        case ActorOutcome::PassedOver:
+            ++sum.actorsPassedOver;
+            break;
+        }
+    }
+    sum.hitsByActor.assign(hits.begin(), hits.end());
+
+    std::string hitList;
+    for (const auto& [name, n] : sum.hitsByActor) {
+        hitList += (hitList.empty() ? "" : ", ") + name + " " + std::to_string(n);
+    }
+    std::string text = Counted(report.shots.size(), "shot or cast", "shots and casts") + " (" +
+                       std::to_string(sum.chosenByScan) + " chose by scan, " +
+                       std::to_string(sum.companionTargets) + " took the companion's target, " +
+                       std::to_string(sum.choseNothing) + " chose nothing); " +
+                       Counted(report.projectiles.size(), "projectile", "projectiles") + ": " +
+                       std::to_string(sum.hit) + " hit";
+    if (!hitList.empty()) {
+        text += " (" + hitList + ")";
+    }
+    text += ", " + std::to_string(sum.gone + sum.flying) + " missed; homing switched off " +
+            Counted(static_cast<std::size_t>(sum.homingSwitchedOff), "time", "times") + ", on " +
+            Counted(static_cast<std::size_t>(sum.homingSwitchedOn), "time", "times");
+    sum.text = text;
+    return sum;
+}
+
+} // namespace sandbox

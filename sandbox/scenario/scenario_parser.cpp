@@ -1,0 +1,91 @@
+#include "sandbox/scenario/scenario_parser.h"
+
+#include <filesystem>
+
+#include "sandbox/common/printable_text.h"
+#include "sandbox/common/text.h"
+#include "sandbox/scenario/checked_json.h"
+#include "sandbox/scenario/json_field.h"
+#include "sandbox/scenario/scenario_file.h"
+#include "sandbox/scenario/scenario_limits.h"
+#include "sandbox/scenario/scenario_sections.h"
+
+namespace sandbox {
+namespace {
+
+// How long and in what steps: the error blames the field the user set.
+void ReadTiming(Object& root, Scenario& scenario) {
+    Field duration = root.Get("duration");
+    scenario.duration = duration.Positive(kMaxDuration);
+    if (auto step = root.Find("timeStep")) {
+        scenario.timeStep = step->Positive(kMaxDuration);
+        if (scenario.timeStep > scenario.duration) {
+            step->Fail(Short(scenario.timeStep) + " s is longer than the duration (" +
+                       Short(scenario.duration) + " s)");
+        }
+        if (scenario.duration / scenario.timeStep > kMaxUpdates) {
+            step->Fail(Short(scenario.timeStep) + " s over " + Short(scenario.duration) +
+                       " s makes more than " + Short(kMaxUpdates) + " updates");
+        }
+    } else if (scenario.duration < scenario.timeStep) {
+        duration.Fail(Short(scenario.duration) + " s is shorter than one update (timeStep " +
+                      Short(scenario.timeStep) + " s)");
+    }
+}
+
+Scenario ReadScenario(const nlohmann::json& document, const std::string& fallbackName) {
+    Object root(Field(document, ""));
+    Scenario scenario;
+    scenario.name = fallbackName;
+    root.Optional("name", scenario.name, [](const Field& f) { return f.String(); });
+    root.Optional("description", scenario.description, [](const Field& f) { return f.String(); });
+    ReadTiming(root, scenario);
+    if (auto player = root.Find("player")) {
+        scenario.player = ReadPlayer(*player);
+    }
+
+    References refs;
+    if (auto actors = root.Find("actors")) {
+        scenario.actors = ReadActors(*actors);
+        for (const sim::ActorDesc& actor : scenario.actors) {
+            refs.actors.insert(actor.name);
+        }
+    }
+    if (auto handles = root.Find("unresolvedHandles")) {
+        scenario.unresolvedHandles = ReadUnresolvedHandles(*handles);
+    }
+    if (auto spells = root.Find("spells")) {
+        scenario.spells = ReadSpells(*spells);
+        for (const SpellSetup& spell : scenario.spells) {
+            refs.spells.insert(spell.name);
+        }
+    }
+    if (auto companion = root.Find("companion"); companion && !companion->Value().is_null()) {
+        scenario.companion = ReadCompanion(*companion, refs);
+        refs.companion = true;
+    }
+    scenario.timeline = ReadTimeline(root.Get("timeline"), scenario, refs);
+    root.Finish();
+    return scenario;
+}
+
+} // namespace
+
+Scenario ParseScenario(std::string_view text, const std::string& fallbackName) {
+    return ReadScenario(ParseCheckedJson(text), fallbackName);
+}
+
+Scenario LoadScenarioFile(const std::string& path) {
+    const std::string text = ReadScenarioText(path);
+    const std::string source = ScenarioSourceName(path);
+    // The file's name shows in the report and the pictures: only its printable form.
+    const std::string fallbackName =
+        path == "-" ? source : Printable(std::filesystem::path(path).stem().string());
+    try {
+        return ParseScenario(text, fallbackName);
+    } catch (const ScenarioError& error) {
+        throw ScenarioError(source + ": " + error.what());
+    }
+}
+
+} // namespace sandbox

@@ -1,0 +1,38 @@
+#pragma once
+// The parts of a scenario, each read by a function of its own. Used by scenario_parser.cpp only.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sandbox/scenario/json_field.h"
+#include "sandbox/scenario/scenario.h"
+
+namespace sandbox {
+
+// Names the timeline and the companion refer to, known once the world is read.
+struct References {
+    std::set<std::string> actors;
+    std::set<std::string> spells;
+    bool companion = false;
+};
+
+PlayerSetup ReadPlayer(const Field& player);
+
+// Names are unique, and none is "player".
+std::vector<sim::ActorDesc> ReadActors(const Field& actors);
+
+std::vector<std::uint32_t> ReadUnresolvedHandles(const Field& handles);
+
+// Names and form ids are unique; a spell without a form id gets a free one.
+std::vector<SpellSetup> ReadSpells(const Field& spells);
+
+// A companion whose target, if any, is one of the actors.
+CompanionSetup ReadCompanion(const Field& companion, const References& refs);
+
+// The events in time order (equal times keep the file's order); presses do not overlap.
+std::vector<Event> ReadTimeline(const Field& timeline, const Scenario& scenario,
+                                const References& refs);
+
+} // namespace sandbox
