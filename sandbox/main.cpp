@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -186,20 +187,51 @@ std::optional<sandbox::Scenario> LoadScenario(const Options& options) {
     }
 }
 
-// Writes every output asked for, each whole or not at all, and says which were written.
-bool WriteOutputs(const Options& options, const sandbox::Report& report) {
+// Writes one output whole or not at all; nothing when it was written, else why not.
+std::optional<std::string> WriteOutput(const Output& output, const sandbox::Report& report) {
+    sandbox::OutputFile file(output.path);
+    sandbox::TextWriter writer([&file](std::string_view text) { file.Write(text); });
+    output.kind->write(report, writer);
+    writer.Finish();
+    return file.Commit();
+}
+
+// The report on standard output and every file asked for, at once: the files on a thread of their
+// own, since both read the finished report and nothing else. Then says which files were written.
+bool WriteReportAndOutputs(const Options& options, const sandbox::Report& report) {
+    std::vector<std::optional<std::string>> failures(options.outputs.size());
+    std::exception_ptr failed;
+    std::thread files([&] {
+        try {
+            for (std::size_t i = 0; i < options.outputs.size(); ++i) {
+                failures[i] = WriteOutput(options.outputs[i], report);
+            }
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    try {
+        sandbox::TextWriter terminal(
+            [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
+        sandbox::WriteReportText(report, terminal);
+        terminal.Finish();
+        std::fflush(stdout);
+    } catch (...) {
+        files.join();
+        throw;
+    }
+    files.join();
+    if (failed) {
+        std::rethrow_exception(failed);
+    }
     bool allWritten = true;
-    for (const Output& output : options.outputs) {
-        sandbox::OutputFile file(output.path);
-        sandbox::TextWriter writer([&file](std::string_view text) { file.Write(text); });
-        output.kind->write(report, writer);
-        writer.Finish();
-        const auto failure = file.Commit();
-        if (failure) {
-            PrintError("cannot write " + output.path + ": " + *failure);
+    for (std::size_t i = 0; i < options.outputs.size(); ++i) {
+        const std::string& path = options.outputs[i].path;
+        if (failures[i]) {
+            PrintError("cannot write " + path + ": " + *failures[i]);
             allWritten = false;
         } else {
-            PrintError("wrote " + output.path);
+            PrintError("wrote " + path);
         }
     }
     return allWritten;
@@ -234,12 +266,5 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     const sandbox::Report report = sandbox::BuildReport(playback);
-    {
-        sandbox::TextWriter terminal(
-            [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
-        sandbox::WriteReportText(report, terminal);
-        terminal.Finish();
-        std::fflush(stdout);
-    }
-    return WriteOutputs(options, report) ? kOk : kFailed;
+    return WriteReportAndOutputs(options, report) ? kOk : kFailed;
 }

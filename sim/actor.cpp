@@ -7,10 +7,9 @@ namespace sim {
 
 using namespace layout;
 
-Actor::Actor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+Actor::Actor(Impl& impl) : impl_(&impl) {
     impl_->self = this;
 }
-Actor::~Actor() = default;
 const std::string& Actor::Name() const {
     return impl_->desc.name;
 }
@@ -31,6 +30,8 @@ Vec3 Actor::Velocity() const {
 }
 void Actor::SetVelocity(Vec3 velocity) {
     impl_->desc.velocity = velocity;
+    impl_->game->SetWalking(impl_->index,
+                            velocity.x != 0.0f || velocity.y != 0.0f || velocity.z != 0.0f);
 }
 const ActorDesc& Actor::Desc() const {
     return impl_->desc;
@@ -49,7 +50,7 @@ Vec3 Actor::AimPoint() const {
 void Actor::SetPosition(Vec3 position) {
     impl_->position = position;
     if (impl_->index != 0) { // nothing hits the player
-        Game::Instance().Internals().bodies.Place(impl_->index, position, impl_->desc.radius);
+        impl_->game->bodies.Place(impl_->index, position, impl_->desc.radius);
     }
     Put(impl_->reference, reference::kPosition, position);
     if (impl_->root != nullptr) {

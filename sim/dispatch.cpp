@@ -193,11 +193,9 @@ void Game::Step() {
     game.stepUpdates.clear();
     game.stepping = true;
     const auto dt = static_cast<float>(game.timeStep);
-    for (Actor* actor : game.actors) {
+    for (const std::size_t walker : game.walkers) {
+        Actor* actor = game.actors[walker];
         const Vec3 velocity = actor->Velocity();
-        if (velocity.x == 0.0f && velocity.y == 0.0f && velocity.z == 0.0f) {
-            continue;
-        }
         const Vec3 next = Add(actor->Position(), Scale(velocity, dt));
         if (IsFinite(next)) {
             actor->SetPosition(next); // an actor that would walk past the largest float stops

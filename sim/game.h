@@ -140,11 +140,11 @@ public:
     void SetAimNodeHeight(float height); // moves the aim node along
 
     struct Impl;
-    explicit Actor(std::unique_ptr<Impl> impl);
-    ~Actor();
+    explicit Actor(Impl& impl); // the game owns the record
 
 private:
-    std::unique_ptr<Impl> impl_;
+    friend class Game;
+    Impl* impl_;
 };
 
 class Projectile {

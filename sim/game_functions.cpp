@@ -62,9 +62,8 @@ std::uint64_t ShowNotification(const char* text, const void* zero, std::uint64_t
 std::uint64_t LookupRefByHandle(const std::uint32_t* handle, void** reference) {
     auto& world = World();
     // A handle without a reference leaves the out-slot as it was: the caller nulls it first.
-    void* found = nullptr;
-    if (auto entry = world.handles.find(*handle); entry != world.handles.end()) {
-        found = entry->second;
+    const auto [found, given] = world.Resolve(*handle);
+    if (given) {
         *reference = found;
     }
     world.Record(

@@ -61,15 +61,57 @@ void JsonWriter::String(std::string_view text) {
     Quoted(text);
 }
 
+namespace {
+
+// A whole number of millionths under a billion (a time or a distance to the microunit) as its
+// decimals with the zeros at the end dropped but one: what nlohmann::json writes for it too, since
+// at that size no shorter decimal reads back as the same double. False for any other number.
+bool AppendMillionths(std::string& out, double value) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1.0e-4 && magnitude < 1.0e9)) {
+        return false;
+    }
+    const auto millionths = static_cast<std::int64_t>(std::llround(magnitude * 1.0e6));
+    if (static_cast<double>(millionths) / 1.0e6 != magnitude) {
+        return false;
+    }
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, millionths);
+    std::string_view all(digits, static_cast<std::size_t>(written.ptr - digits));
+    if (value < 0.0) {
+        out += '-';
+    }
+    if (all.size() > 6) {
+        out += all.substr(0, all.size() - 6);
+        all.remove_prefix(all.size() - 6);
+    } else {
+        out += '0';
+    }
+    out += '.';
+    out.append(6 - all.size(), '0');
+    const std::size_t last = all.find_last_not_of('0');
+    out += all.substr(0, last == std::string_view::npos ? 1 : last + 1);
+    return true;
+}
+
+} // namespace
+
 void JsonWriter::Number(double value) {
     BeforeValue();
+    AppendJsonNumber(out_.Text(), value);
+}
+
+void AppendJsonNumber(std::string& out, double value) {
     if (!std::isfinite(value)) {
-        out_.Text() += "null";
+        out += "null";
+        return;
+    }
+    if (AppendMillionths(out, value)) {
         return;
     }
     char digits[64];
     const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
-    out_.Text().append(digits, static_cast<std::size_t>(end - digits));
+    out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void JsonWriter::Integer(std::int64_t value) {
@@ -87,6 +129,24 @@ void JsonWriter::Bool(bool value) {
 void JsonWriter::Null() {
     BeforeValue();
     out_.Text() += "null";
+}
+
+void JsonWriter::QuotedString(std::string_view quoted) {
+    BeforeValue();
+    out_.Text() += quoted;
+}
+
+void JsonWriter::Written(std::string_view json) {
+    BeforeValue();
+    out_.Text() += json;
+}
+
+std::string Quote(std::string_view text) {
+    std::string quoted;
+    TextWriter out([&quoted](std::string_view piece) { quoted += piece; });
+    JsonWriter(out).String(text);
+    out.Finish();
+    return quoted;
 }
 
 void JsonWriter::Quoted(std::string_view text) {

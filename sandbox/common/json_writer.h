@@ -26,6 +26,10 @@ public:
     void Key(std::string_view key);
 
     void String(std::string_view text);
+    // A string already written as JSON by Quote: for a text written many times.
+    void QuotedString(std::string_view quoted);
+    // A whole value already written as JSON on one line: for many elements of one shape.
+    void Written(std::string_view json);
     void Number(double value); // not finite: null
     void Integer(std::int64_t value);
     void Bool(bool value);
@@ -64,5 +68,10 @@ void JsonWriter::Member(std::string_view key, const Value& value) {
         String(value);
     }
 }
+
+// `text` as a JSON string, quotes included.
+std::string Quote(std::string_view text);
+// `value` as JsonWriter::Number writes it.
+void AppendJsonNumber(std::string& out, double value);
 
 } // namespace sandbox

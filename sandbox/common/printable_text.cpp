@@ -1,5 +1,6 @@
 #include "sandbox/common/printable_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -7,6 +8,10 @@ namespace sandbox {
 namespace {
 
 std::string Escaped(std::string_view text, bool keepLineFeeds) {
+    // Most text is printable ASCII, which stays as it is.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+        return std::string(text);
+    }
     std::string out;
     out.reserve(text.size());
     ForEachUtf8Char(text, [&](const Utf8Char& c) {
@@ -66,6 +71,9 @@ Utf8Char DecodeUtf8At(std::string_view text, std::size_t at) {
 }
 
 std::optional<char32_t> FindControlCharacter(std::string_view utf8) {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+        return std::nullopt;
+    }
     std::optional<char32_t> found;
     ForEachUtf8Char(utf8, [&found](const Utf8Char& c) {
         if (!found && c.valid && IsControlCharacter(c.codePoint)) {

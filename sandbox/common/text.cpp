@@ -1,13 +1,22 @@
 #include "sandbox/common/text.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace sandbox {
 
 std::string Fixed(double value, int digits) {
-    char text[400]; // the longest double in %f with a few digits
-    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    std::string text;
+    AppendFixed(text, value, digits);
     return text;
+}
+
+void AppendFixed(std::string& out, double value, int digits) {
+    // Rounded exactly as printf's %.*f rounds, without its cost.
+    char text[400]; // the longest double in %f with a few digits
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, digits);
+    out.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
 std::string Short(double value) {

@@ -11,6 +11,7 @@ namespace sandbox {
 
 // "1177.5" for (1177.46, 1): printf's rounding.
 std::string Fixed(double value, int digits);
+void AppendFixed(std::string& out, double value, int digits);
 // The shortest form: "250", "2.5", "1e+06".
 std::string Short(double value);
 // "0x1F" for (31, 2).

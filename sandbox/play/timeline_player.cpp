@@ -3,6 +3,8 @@
 // before the update nearest to its time.
 
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 
 #include "sandbox/play/flight_recorder.h"
 #include "sandbox/play/log_lines.h"
@@ -82,14 +84,34 @@ private:
             }
             // The scenario's own description: it says whether the actor is listed.
             out_.actors.push_back({actor.Handle(), actor.Position(), {}});
-            byName_.emplace(desc.name, actor.Index());
         }
+        NameTheActorsTheTimelineNames();
         handles.insert(handles.end(), scenario_.unresolvedHandles.begin(),
                        scenario_.unresolvedHandles.end());
         game_.SetActorListHandles(std::move(handles));
         for (std::size_t i = 0; i < scenario_.spells.size(); ++i) {
             game_.AddSpell(scenario_.spells[i].desc);
             spells_.emplace(scenario_.spells[i].name, i);
+        }
+    }
+
+    // The actors that the companion and the timeline name, by name: only those, since a world may
+    // hold many more.
+    void NameTheActorsTheTimelineNames() {
+        std::unordered_set<std::string_view> named;
+        if (scenario_.companion && scenario_.companion->target) {
+            named.insert(*scenario_.companion->target);
+        }
+        for (const Event& event : scenario_.timeline) {
+            named.insert(event.caster);
+            if (event.companionTarget) {
+                named.insert(*event.companionTarget);
+            }
+        }
+        for (std::size_t i = 0; i < scenario_.actors.size(); ++i) {
+            if (named.count(scenario_.actors[i].name) != 0) {
+                byName_.emplace(scenario_.actors[i].name, i + 1);
+            }
         }
     }
 
@@ -232,8 +254,8 @@ private:
     const Scenario& scenario_;
     Playback& out_;
     sim::Game& game_;
-    std::unordered_map<std::string, std::size_t> byName_; // index in the game's actors
-    std::unordered_map<std::string, std::size_t> spells_; // index in the scenario's spells
+    std::unordered_map<std::string_view, std::size_t> byName_; // index in the game's actors
+    std::unordered_map<std::string, std::size_t> spells_;      // index in the scenario's spells
     ShotRecorder* shots_ = nullptr;
     FlightRecorder* flights_ = nullptr;
     sim::PluginRig* rig_ = nullptr;

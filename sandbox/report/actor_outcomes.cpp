@@ -17,9 +17,9 @@ std::vector<ActorReport> ReadActorOutcomes(const Report& report) {
             if (!c.isActor || !actors[c.actor].note.empty()) {
                 continue;
             }
-            std::string verdict = CandidateVerdict(report, shot, c);
+            const std::string& verdict = CandidateVerdict(report, shot, c);
             if (verdict != "chosen") {
-                actors[c.actor].note = std::move(verdict);
+                actors[c.actor].note = verdict;
             }
         }
     }

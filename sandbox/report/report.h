@@ -33,6 +33,7 @@ struct ShotReport {
     std::string brief;                 // the same in a few words, for the picture
     const ShotRecord* record = nullptr;
     double chosenDistance = 0.0; // Nearest with a target: how far the chosen one was
+    std::string tieVerdict;      // the verdict of a candidate as near as the chosen one
 };
 
 // Consecutive updates that the plug-in steered at one target.
@@ -119,8 +120,8 @@ Report BuildReport(const Playback& playback);
 // A candidate of a shot's scan as the report names it: the actor, or its handle when it leads to
 // no actor; and its verdict: "chosen", "farther", a tie, or the first check it failed.
 std::string CandidateName(const Report& report, const Candidate& candidate);
-std::string CandidateVerdict(const Report& report, const ShotReport& shot,
-                             const Candidate& candidate);
+const std::string& CandidateVerdict(const Report& report, const ShotReport& shot,
+                                    const Candidate& candidate);
 
 // The names the JSON report and the replay page give: "hit", "gone", "flying"; "hit", "targeted",
 // "passed over"; "nearest", "companion", "unchanged".

@@ -1,6 +1,7 @@
 #include "sandbox/report/report_json.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "sandbox/common/json_writer.h"
 
@@ -31,7 +32,42 @@ void NameOrNull(JsonWriter& json, const Report& report, const std::optional<std:
     }
 }
 
+// The texts that every candidate line repeats, each written as JSON once: a scan of many actors
+// names the same actors and the same few verdicts over and over.
+class QuotedWords {
+public:
+    explicit QuotedWords(const Report& report)
+        : report_(report), names_(report.playback->actors.size()) {}
+
+    const std::string& Name(const Candidate& c) {
+        if (!c.isActor) {
+            handle_ = Quote(CandidateName(report_, c));
+            return handle_;
+        }
+        std::string& quoted = names_[c.actor];
+        if (quoted.empty()) {
+            quoted = Quote(report_.Name(c.actor));
+        }
+        return quoted;
+    }
+    const std::string& Verdict(const ShotReport& shot, const Candidate& c) {
+        const std::string& verdict = CandidateVerdict(report_, shot, c);
+        std::string& quoted = verdicts_[&verdict];
+        if (quoted.empty()) {
+            quoted = Quote(verdict);
+        }
+        return quoted;
+    }
+
+private:
+    const Report& report_;
+    std::vector<std::string> names_; // by actor
+    std::unordered_map<const std::string*, std::string> verdicts_;
+    std::string handle_;
+};
+
 void Shots(JsonWriter& json, const Report& report, TextWriter& out) {
+    QuotedWords words(report);
     json.BeginArray();
     for (const ShotReport& shot : report.shots) {
         json.BeginObject();
@@ -47,13 +83,22 @@ void Shots(JsonWriter& json, const Report& report, TextWriter& out) {
         json.Key("candidates");
         json.BeginArray();
         if (shot.selection == Selection::Nearest) {
+            // One line each, of one shape: put together here, many times faster than member
+            // by member, and laid out as a one-line object.
+            std::string line;
             for (const Candidate& c : shot.record->candidates) {
-                json.BeginObject(true);
-                json.Member("name", CandidateName(report, c));
-                json.Member("verdict", CandidateVerdict(report, shot, c));
-                json.Key("distance");
-                c.measured ? json.Number(Round(c.distance)) : json.Null();
-                json.EndObject();
+                line = "{\"name\":";
+                line += words.Name(c);
+                line += ",\"verdict\":";
+                line += words.Verdict(shot, c);
+                line += ",\"distance\":";
+                if (c.measured) {
+                    AppendJsonNumber(line, Round(c.distance));
+                } else {
+                    line += "null";
+                }
+                line += '}';
+                json.Written(line);
                 out.Checkpoint();
             }
         }

@@ -22,6 +22,6 @@ std::vector<ActorReport> ReadActorOutcomes(const Report& report);
 Summary Summarise(const Report& report);
 
 // A verdict in words; `actor` (may be null) is the actor it was given for (words.cpp).
-std::string VerdictText(Verdict verdict, const sim::ActorDesc* actor);
+const std::string& VerdictText(Verdict verdict, const sim::ActorDesc* actor);
 
 } // namespace sandbox

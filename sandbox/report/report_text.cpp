@@ -27,7 +27,31 @@ std::string Shown(const std::string& text) {
     return Printable(text);
 }
 
-void Candidates(TextWriter& out, const Report& report, const ShotReport& shot) {
+// Each candidate's name as the terminal shows it, worked out once per actor: a scan of many actors
+// names the same actors over and over.
+class ShownNames {
+public:
+    explicit ShownNames(const Report& report)
+        : report_(report), names_(report.playback->actors.size()) {}
+    const std::string& Of(const Candidate& c) {
+        if (!c.isActor) {
+            handle_ = Shown(CandidateName(report_, c));
+            return handle_;
+        }
+        std::string& shown = names_[c.actor];
+        if (shown.empty()) {
+            shown = Shown(report_.Name(c.actor));
+        }
+        return shown;
+    }
+
+private:
+    const Report& report_;
+    std::vector<std::string> names_; // by actor
+    std::string handle_;
+};
+
+void Candidates(TextWriter& out, const Report& report, const ShotReport& shot, ShownNames& names) {
     if (shot.selection != Selection::Nearest) {
         return;
     }
@@ -35,16 +59,17 @@ void Candidates(TextWriter& out, const Report& report, const ShotReport& shot) {
     std::size_t nameWidth = 0;
     std::size_t verdictWidth = 0;
     for (const Candidate& c : candidates) {
-        nameWidth = std::max(nameWidth, Shown(CandidateName(report, c)).size());
+        nameWidth = std::max(nameWidth, names.Of(c).size());
         verdictWidth = std::max(verdictWidth, CandidateVerdict(report, shot, c).size());
     }
     for (const Candidate& c : candidates) {
         std::string& text = out.Text();
         text += "        ";
-        Pad(text, Shown(CandidateName(report, c)), nameWidth + 2);
+        Pad(text, names.Of(c), nameWidth + 2);
         Pad(text, CandidateVerdict(report, shot, c), verdictWidth + 2);
         if (c.measured) {
-            text += Fixed(c.distance, 1) + " away";
+            AppendFixed(text, c.distance, 1);
+            text += " away";
         }
         while (!text.empty() && text.back() == ' ') {
             text.pop_back();
@@ -103,6 +128,7 @@ void WriteReportText(const Report& report, TextWriter& out) {
         }
     }
 
+    ShownNames names(report);
     out.Text() += "\nShots and casts\n";
     if (report.shots.empty()) {
         out.Text() += "  (none)\n";
@@ -114,7 +140,7 @@ void WriteReportText(const Report& report, TextWriter& out) {
             shotText += ", projectile " + std::to_string(*shot.projectile);
         }
         shotText += "\n        target: " + Shown(shot.reason) + "\n";
-        Candidates(out, report, shot);
+        Candidates(out, report, shot, names);
         out.Checkpoint();
     }
 

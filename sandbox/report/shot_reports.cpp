@@ -116,6 +116,7 @@ private:
             }
         }
         const std::string away = Fixed(line.chosenDistance, 1);
+        line.tieVerdict = "tie at " + away + ": the earlier in the actor list stays";
         line.brief = name + ", the nearest eligible actor";
         line.reason = name + ": the nearest actor that passed every check, " + away + " away";
         for (const Candidate& c : shot.candidates) {
@@ -155,13 +156,15 @@ std::string CandidateName(const Report& report, const Candidate& c) {
     return c.isActor ? report.Name(c.actor) : "handle " + Hex(c.actor, 8);
 }
 
-std::string CandidateVerdict(const Report& report, const ShotReport& shot, const Candidate& c) {
+const std::string& CandidateVerdict(const Report& report, const ShotReport& shot,
+                                    const Candidate& c) {
+    static const std::string chosen = "chosen";
     if (c.verdict == Verdict::PassedEveryCheck && c.isActor && shot.target &&
         c.actor == *shot.target) {
-        return "chosen";
+        return chosen;
     }
     if (IsTie(shot, c)) {
-        return "tie at " + Fixed(shot.chosenDistance, 1) + ": the earlier in the actor list stays";
+        return shot.tieVerdict;
     }
     return VerdictText(c.verdict, c.isActor ? &report.playback->Desc(c.actor) : nullptr);
 }

@@ -1,7 +1,8 @@
 #include "sandbox/report/trajectory_csv.h"
 
-#include <charconv>
 #include <queue>
+
+#include "sandbox/common/text.h"
 
 namespace sandbox {
 
@@ -18,17 +19,6 @@ std::string CsvField(const std::string& text) {
     }
     return out + "\"";
 }
-
-namespace {
-
-void AppendFixed(std::string& out, double value, int digits) {
-    char text[400];
-    const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, digits);
-    out.append(text, static_cast<std::size_t>(result.ptr - text));
-}
-
-} // namespace
 
 void WriteTrajectoryCsv(const Playback& playback, TextWriter& out) {
     out.Text() += "time,projectile,kind,x,y,z,vx,vy,vz,steered,target\n";

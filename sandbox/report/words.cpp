@@ -1,11 +1,15 @@
 // The report's words for what the game recorded: verdicts, flights, outcomes, selections.
 
+#include <array>
+
 #include "sandbox/common/text.h"
 #include "sandbox/report/report_parts.h"
 
 namespace sandbox {
 
-std::string VerdictText(Verdict verdict, const sim::ActorDesc* actor) {
+namespace {
+
+std::string Words(Verdict verdict, unsigned typeCode) {
     switch (verdict) {
     case Verdict::SkippedHandle:
         return "skipped handle";
@@ -14,7 +18,7 @@ std::string VerdictText(Verdict verdict, const sim::ActorDesc* actor) {
     case Verdict::NoReference:
         return "no reference";
     case Verdict::NotAnActor:
-        return "not an actor (type code " + Hex(actor != nullptr ? actor->typeCode : 0, 2) + ")";
+        return "not an actor (type code " + Hex(typeCode, 2) + ")";
     case Verdict::Excluded:
         return "excluded";
     case Verdict::ScanExcluded:
@@ -31,6 +35,31 @@ std::string VerdictText(Verdict verdict, const sim::ActorDesc* actor) {
         break;
     }
     return "dropped after a call the sandbox does not know";
+}
+
+} // namespace
+
+const std::string& VerdictText(Verdict verdict, const sim::ActorDesc* actor) {
+    // Made once: a scan of many actors names the same few verdicts over and over.
+    constexpr auto kVerdicts = static_cast<std::size_t>(Verdict::Unexplained) + 1;
+    static const auto texts = [] {
+        std::array<std::string, kVerdicts> all;
+        for (std::size_t v = 0; v < kVerdicts; ++v) {
+            all[v] = Words(static_cast<Verdict>(v), 0);
+        }
+        return all;
+    }();
+    static const auto notAnActor = [] {
+        std::array<std::string, 256> all;
+        for (unsigned code = 0; code < all.size(); ++code) {
+            all[code] = Words(Verdict::NotAnActor, code);
+        }
+        return all;
+    }();
+    if (verdict == Verdict::NotAnActor) {
+        return notAnActor[actor != nullptr ? actor->typeCode : 0];
+    }
+    return texts[static_cast<std::size_t>(verdict)];
 }
 
 const char* FlightName(Flight flight) {

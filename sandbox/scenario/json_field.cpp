@@ -2,57 +2,61 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
+#include "sandbox/common/printable_text.h"
 #include "sandbox/common/text.h"
 #include "sandbox/scenario/scenario_error.h"
 #include "sandbox/scenario/scenario_limits.h"
 
 namespace sandbox {
 
-using nlohmann::json;
-
-std::string Quote(const std::string& text) {
-    return json(text).dump();
+std::string JsonField::Path() const {
+    if (parent_ == nullptr) {
+        return {};
+    }
+    std::string path = parent_->Path();
+    if (isItem_) {
+        return path + "[" + std::to_string(index_) + "]";
+    }
+    return (path.empty() ? path : path + ".") + Printable(key_);
 }
 
-void Field::Fail(const std::string& what) const {
-    throw ScenarioError((path_.empty() ? std::string("top level") : path_) + ": " + what);
+void JsonField::Fail(const std::string& what) const {
+    const std::string path = Path();
+    throw ScenarioError((path.empty() ? std::string("top level") : path) + ": " + what);
 }
 
-std::string Field::String() const {
-    if (!value_.is_string()) {
+std::string JsonField::String() const {
+    if (!value_.IsString()) {
         Fail("expected a string");
     }
-    return value_.get<std::string>();
+    return std::string(value_.String());
 }
 
-std::optional<std::string> Field::StringOrNull() const {
-    if (value_.is_null()) {
+std::optional<std::string> JsonField::StringOrNull() const {
+    if (value_.IsNull()) {
         return std::nullopt;
     }
     return String();
 }
 
-bool Field::Bool() const {
-    if (!value_.is_boolean()) {
+bool JsonField::Bool() const {
+    if (!value_.IsBool()) {
         Fail("expected true or false");
     }
-    return value_.get<bool>();
+    return value_.Bool();
 }
 
-double Field::Number() const {
-    if (!value_.is_number()) {
+double JsonField::Number() const {
+    if (!value_.IsNumber()) {
         Fail("expected a number");
     }
-    const double number = value_.get<double>();
-    if (!std::isfinite(number)) {
-        Fail("expected a finite number");
-    }
-    return number;
+    return value_.Number(); // finite: the reader refuses what a double can't hold
 }
 
-double Field::Within(double min, double max) const {
+double JsonField::Within(double min, double max) const {
     const double number = Number();
     if (!(number >= min && number <= max)) {
         Fail(Short(number) + " is out of range (from " + Short(min) + " to " + Short(max) + ")");
@@ -60,7 +64,7 @@ double Field::Within(double min, double max) const {
     return number;
 }
 
-double Field::Positive(double max) const {
+double JsonField::Positive(double max) const {
     const double number = Number();
     if (!(number > 0.0)) {
         Fail("must be greater than 0 (got " + Short(number) + ")");
@@ -71,22 +75,20 @@ double Field::Positive(double max) const {
     return number;
 }
 
-std::uint64_t Field::Integer(std::uint64_t max) const {
+std::uint64_t JsonField::Integer(std::uint64_t max) const {
     const std::string expected = "expected a whole number from 0 to " + std::to_string(max) +
                                  " (or a string such as \"0x3E\")";
     std::uint64_t number = 0;
-    if (value_.is_number_unsigned()) {
-        number = value_.get<std::uint64_t>();
-    } else if (value_.is_number_integer()) {
-        Fail(expected); // negative
-    } else if (value_.is_number_float()) {
-        const double real = value_.get<double>();
+    if (value_.IsWholeNumber()) {
+        number = value_.WholeNumber();
+    } else if (value_.IsNumber()) {
+        const double real = value_.Number();
         if (!(real >= 0.0 && real <= static_cast<double>(max) && std::floor(real) == real)) {
             Fail(expected);
         }
         number = static_cast<std::uint64_t>(real);
-    } else if (value_.is_string()) {
-        const std::string text = value_.get<std::string>();
+    } else if (value_.IsString()) {
+        const std::string_view text = value_.String();
         const bool hex = text.size() > 2 && text.size() <= 18 && text[0] == '0' &&
                          (text[1] == 'x' || text[1] == 'X') &&
                          std::all_of(text.begin() + 2, text.end(), [](char c) {
@@ -95,7 +97,7 @@ std::uint64_t Field::Integer(std::uint64_t max) const {
         if (!hex) {
             Fail(expected);
         }
-        number = std::stoull(text.substr(2), nullptr, 16);
+        std::from_chars(text.data() + 2, text.data() + text.size(), number, 16);
     } else {
         Fail(expected);
     }
@@ -105,21 +107,21 @@ std::uint64_t Field::Integer(std::uint64_t max) const {
     return number;
 }
 
-sim::Vec3 Field::Vector(double limit) const {
-    if (!value_.is_array() || value_.size() != 3 ||
-        !std::all_of(value_.begin(), value_.end(),
-                     [](const json& item) { return item.is_number(); })) {
+sim::Vec3 JsonField::Vector(double limit) const {
+    const auto items = value_.Items();
+    if (!value_.IsArray() || items.size() != 3 ||
+        !std::all_of(items.begin(), items.end(),
+                     [](const JsonValue& item) { return item.IsNumber(); })) {
         Fail("expected an array of 3 numbers");
     }
     float xyz[3];
     for (std::size_t i = 0; i < 3; ++i) {
-        xyz[i] = static_cast<float>(
-            Field(value_[i], path_ + "[" + std::to_string(i) + "]").Within(-limit, limit));
+        xyz[i] = static_cast<float>(JsonField(items[i], *this, i).Within(-limit, limit));
     }
     return {xyz[0], xyz[1], xyz[2]};
 }
 
-sim::Vec3 Field::Direction(double limit) const {
+sim::Vec3 JsonField::Direction(double limit) const {
     const sim::Vec3 v = Vector(limit);
     const double length =
         std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y +
@@ -134,49 +136,50 @@ sim::Vec3 Field::Direction(double limit) const {
     return v;
 }
 
-std::vector<Field> Field::Items() const {
-    if (!value_.is_array()) {
+std::vector<JsonField> JsonField::Items() const {
+    if (!value_.IsArray()) {
         Fail("expected an array");
     }
-    std::vector<Field> items;
-    items.reserve(value_.size());
-    for (std::size_t i = 0; i < value_.size(); ++i) {
-        items.emplace_back(value_[i], path_ + "[" + std::to_string(i) + "]");
+    std::vector<JsonField> items;
+    items.reserve(value_.Items().size());
+    for (std::size_t i = 0; i < value_.Items().size(); ++i) {
+        items.emplace_back(value_.Items()[i], *this, i);
     }
     return items;
 }
 
-Object::Object(const Field& field) : field_(field) {
-    if (!field.Value().is_object()) {
+JsonObject::JsonObject(const JsonField& field) : field_(field) {
+    if (!field.Value().IsObject()) {
         field.Fail("expected an object");
     }
+    taken_.resize(field.Value().Members().size());
 }
 
-Field Object::Get(const std::string& key) {
-    if (!Has(key)) {
-        throw ScenarioError(PathOf(key) + ": required field is missing");
+JsonField JsonObject::Get(std::string_view key) {
+    const auto members = field_.Value().Members();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (members[i].key == key) {
+            taken_[i] = true;
+            return JsonField(members[i].value, field_, members[i].key);
+        }
     }
-    taken_.insert(key);
-    return Field(field_.Value()[key], PathOf(key));
+    JsonField(field_.Value(), field_, key).Fail("required field is missing");
 }
 
-std::optional<Field> Object::Find(const std::string& key) {
+std::optional<JsonField> JsonObject::Find(std::string_view key) {
     if (!Has(key)) {
         return std::nullopt;
     }
     return Get(key);
 }
 
-void Object::Finish() const {
-    for (const auto& [key, value] : field_.Value().items()) {
-        if (taken_.count(key) == 0) {
-            throw ScenarioError(PathOf(key) + ": unknown field");
+void JsonObject::Finish() const {
+    const auto members = field_.Value().Members();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (!taken_[i]) {
+            JsonField(members[i].value, field_, members[i].key).Fail("unknown field");
         }
     }
-}
-
-std::string Object::PathOf(const std::string& key) const {
-    return field_.Path().empty() ? key : field_.Path() + "." + key;
 }
 
 } // namespace sandbox

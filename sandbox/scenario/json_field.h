@@ -1,29 +1,33 @@
 #pragma once
 // Typed reads of a parsed JSON document. Each value is read with its path in the document, and
 // every problem is a ScenarioError that names the path, what was expected and, for numbers, the
-// bound that was broken: `timeline[3].speed: 1e+39 is out of range (at most 1e+06)`.
+// bound that was broken: `timeline[3].speed: 1e+39 is out of range (at most 1e+06)`. The path is
+// put together only for a message: a field knows the field it belongs to and its key or index.
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "sandbox/common/json_writer.h"
+#include "sandbox/scenario/json_document.h"
 #include "sim/game.h"
 
 namespace sandbox {
 
-// A string as a message quotes it: "wolf".
-std::string Quote(const std::string& text);
-
-class Field {
+class JsonField {
 public:
-    Field(const nlohmann::json& value, std::string path) : value_(value), path_(std::move(path)) {}
+    // The document's root, whose path is "top level".
+    explicit JsonField(const JsonValue& value) : value_(value) {}
+    // A member of `parent`, or an item of it.
+    JsonField(const JsonValue& value, const JsonField& parent, std::string_view key)
+        : value_(value), parent_(&parent), key_(key) {}
+    JsonField(const JsonValue& value, const JsonField& parent, std::size_t index)
+        : value_(value), parent_(&parent), index_(index), isItem_(true) {}
 
-    const nlohmann::json& Value() const { return value_; }
-    const std::string& Path() const { return path_; }
+    const JsonValue& Value() const { return value_; }
+    std::string Path() const; // `actors[1].name`; empty for the root
 
     [[noreturn]] void Fail(const std::string& what) const;
 
@@ -47,38 +51,39 @@ public:
     sim::Vec3 Direction(double limit) const;
 
     // Checks that the value is an array and hands out its items with their paths.
-    std::vector<Field> Items() const;
+    std::vector<JsonField> Items() const;
 
 private:
-    const nlohmann::json& value_;
-    std::string path_;
+    const JsonValue& value_;
+    const JsonField* parent_ = nullptr;
+    std::string_view key_;
+    std::size_t index_ = 0;
+    bool isItem_ = false;
 };
 
 // A JSON object whose fields are taken one by one; Finish() refuses the ones nobody took, so that
-// a misspelt field is an error and not a silent default.
-class Object {
+// a misspelt field is an error and not a silent default. The fields it hands out belong to it.
+class JsonObject {
 public:
-    explicit Object(const Field& field);
+    explicit JsonObject(const JsonField& field);
 
-    bool Has(const std::string& key) const { return field_.Value().contains(key); }
-    Field Get(const std::string& key); // a missing field is an error
-    std::optional<Field> Find(const std::string& key);
+    bool Has(std::string_view key) const { return field_.Value().Find(key) != nullptr; }
+    JsonField Get(std::string_view key); // a missing field is an error
+    std::optional<JsonField> Find(std::string_view key);
 
     template <class T, class Read>
-    void Optional(const std::string& key, T& target, Read read) {
+    void Optional(std::string_view key, T& target, Read read) {
         if (auto field = Find(key)) {
             target = read(*field);
         }
     }
 
     void Finish() const;
-    const Field& Self() const { return field_; }
+    const JsonField& Self() const { return field_; }
 
 private:
-    std::string PathOf(const std::string& key) const;
-
-    Field field_;
-    std::set<std::string> taken_;
+    JsonField field_;
+    std::vector<bool> taken_; // by member
 };
 
 } // namespace sandbox

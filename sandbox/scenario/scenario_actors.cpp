@@ -1,5 +1,8 @@
 // The player, the actors and the actor list's unresolved handles.
 
+#include <string_view>
+#include <unordered_set>
+
 #include "sandbox/scenario/scenario_error.h"
 #include "sandbox/scenario/scenario_limits.h"
 #include "sandbox/scenario/scenario_sections.h"
@@ -7,27 +10,27 @@
 namespace sandbox {
 namespace {
 
-const auto kBool = [](const Field& f) { return f.Bool(); };
+const auto kBool = [](const JsonField& f) { return f.Bool(); };
 
-float BodySize(const Field& field) {
+float BodySize(const JsonField& field) {
     return static_cast<float>(field.Positive(kMaxBodySize));
 }
 
-sim::ActorDesc ReadActor(Object actor) {
+sim::ActorDesc ReadActor(JsonObject actor) {
     sim::ActorDesc desc;
     desc.name = actor.Get("name").String();
     desc.position = actor.Get("position").Vector(kMaxCoordinate);
     actor.Optional("velocity", desc.velocity,
-                   [](const Field& f) { return f.Vector(kMaxCoordinate); });
+                   [](const JsonField& f) { return f.Vector(kMaxCoordinate); });
     actor.Optional("typeCode", desc.typeCode,
-                   [](const Field& f) { return static_cast<std::uint8_t>(f.Integer(0xFF)); });
+                   [](const JsonField& f) { return static_cast<std::uint8_t>(f.Integer(0xFF)); });
     actor.Optional("exclusionTest", desc.exclusionTest, kBool);
     actor.Optional("scanExclusionTest", desc.scanExclusionTest, kBool);
     actor.Optional("exclusionFlag", desc.exclusionFlag, kBool);
     actor.Optional("eligible1", desc.eligibilityTest1, kBool);
     actor.Optional("eligible2", desc.eligibilityTest2, kBool);
-    actor.Optional("aimNodeName", desc.aimNodeName, [](const Field& f) { return f.String(); });
-    actor.Optional("aimNodeHeight", desc.aimNodeHeight, [](const Field& f) {
+    actor.Optional("aimNodeName", desc.aimNodeName, [](const JsonField& f) { return f.String(); });
+    actor.Optional("aimNodeHeight", desc.aimNodeHeight, [](const JsonField& f) {
         return static_cast<float>(f.Within(-kMaxCoordinate, kMaxCoordinate));
     });
     actor.Optional("hasSceneNode", desc.hasSceneNode, kBool);
@@ -45,44 +48,48 @@ sim::ActorDesc ReadActor(Object actor) {
 
 } // namespace
 
-PlayerSetup ReadPlayer(const Field& field) {
-    Object player(field);
+PlayerSetup ReadPlayer(const JsonField& field) {
+    JsonObject player(field);
     PlayerSetup setup;
     player.Optional("position", setup.position,
-                    [](const Field& f) { return f.Vector(kMaxCoordinate); });
+                    [](const JsonField& f) { return f.Vector(kMaxCoordinate); });
     player.Optional("facing", setup.facing,
-                    [](const Field& f) { return f.Direction(kMaxCoordinate); });
+                    [](const JsonField& f) { return f.Direction(kMaxCoordinate); });
     player.Finish();
     return setup;
 }
 
-std::vector<sim::ActorDesc> ReadActors(const Field& field) {
+std::vector<sim::ActorDesc> ReadActors(const JsonField& field) {
+    const std::vector<JsonField> items = field.Items();
     std::vector<sim::ActorDesc> actors;
-    std::set<std::string> names;
-    for (const Field& item : field.Items()) {
-        sim::ActorDesc desc = ReadActor(Object(item));
+    actors.reserve(items.size()); // the names below stay where they are
+    std::unordered_set<std::string_view> names;
+    names.reserve(items.size());
+    for (const JsonField& item : items) {
+        sim::ActorDesc desc = ReadActor(JsonObject(item));
         if (desc.name.empty() || desc.name == "player") {
             throw ScenarioError(item.Path() + ".name: " + Quote(desc.name) +
                                 " is not an actor's name (\"player\" is taken by the player)");
         }
-        if (!names.insert(desc.name).second) {
-            throw ScenarioError(item.Path() + ".name: a second actor named " + Quote(desc.name));
-        }
         actors.push_back(std::move(desc));
+        if (!names.insert(actors.back().name).second) {
+            throw ScenarioError(item.Path() + ".name: a second actor named " +
+                                Quote(actors.back().name));
+        }
     }
     return actors;
 }
 
-std::vector<std::uint32_t> ReadUnresolvedHandles(const Field& field) {
+std::vector<std::uint32_t> ReadUnresolvedHandles(const JsonField& field) {
     std::vector<std::uint32_t> handles;
-    for (const Field& item : field.Items()) {
+    for (const JsonField& item : field.Items()) {
         handles.push_back(static_cast<std::uint32_t>(item.Integer(0xFFFFFFFF)));
     }
     return handles;
 }
 
-CompanionSetup ReadCompanion(const Field& field, const References& refs) {
-    Object object(field);
+CompanionSetup ReadCompanion(const JsonField& field, const References& refs) {
+    JsonObject object(field);
     CompanionSetup setup;
     if (auto target = object.Find("target")) {
         setup.target = target->StringOrNull();

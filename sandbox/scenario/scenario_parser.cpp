@@ -4,7 +4,7 @@
 
 #include "sandbox/common/printable_text.h"
 #include "sandbox/common/text.h"
-#include "sandbox/scenario/checked_json.h"
+#include "sandbox/scenario/json_document.h"
 #include "sandbox/scenario/json_field.h"
 #include "sandbox/scenario/scenario_file.h"
 #include "sandbox/scenario/scenario_limits.h"
@@ -14,8 +14,8 @@ namespace sandbox {
 namespace {
 
 // How long and in what steps: the error blames the field the user set.
-void ReadTiming(Object& root, Scenario& scenario) {
-    Field duration = root.Get("duration");
+void ReadTiming(JsonObject& root, Scenario& scenario) {
+    JsonField duration = root.Get("duration");
     scenario.duration = duration.Positive(kMaxDuration);
     if (auto step = root.Find("timeStep")) {
         scenario.timeStep = step->Positive(kMaxDuration);
@@ -33,12 +33,13 @@ void ReadTiming(Object& root, Scenario& scenario) {
     }
 }
 
-Scenario ReadScenario(const nlohmann::json& document, const std::string& fallbackName) {
-    Object root(Field(document, ""));
+Scenario ReadScenario(const JsonValue& document, const std::string& fallbackName) {
+    JsonObject root{JsonField(document)};
     Scenario scenario;
     scenario.name = fallbackName;
-    root.Optional("name", scenario.name, [](const Field& f) { return f.String(); });
-    root.Optional("description", scenario.description, [](const Field& f) { return f.String(); });
+    root.Optional("name", scenario.name, [](const JsonField& f) { return f.String(); });
+    root.Optional("description", scenario.description,
+                  [](const JsonField& f) { return f.String(); });
     ReadTiming(root, scenario);
     if (auto player = root.Find("player")) {
         scenario.player = ReadPlayer(*player);
@@ -60,7 +61,7 @@ Scenario ReadScenario(const nlohmann::json& document, const std::string& fallbac
             refs.spells.insert(spell.name);
         }
     }
-    if (auto companion = root.Find("companion"); companion && !companion->Value().is_null()) {
+    if (auto companion = root.Find("companion"); companion && !companion->Value().IsNull()) {
         scenario.companion = ReadCompanion(*companion, refs);
         refs.companion = true;
     }
@@ -72,7 +73,13 @@ Scenario ReadScenario(const nlohmann::json& document, const std::string& fallbac
 } // namespace
 
 Scenario ParseScenario(std::string_view text, const std::string& fallbackName) {
-    return ReadScenario(ParseCheckedJson(text), fallbackName);
+    if (text.size() > kMaxScenarioBytes) {
+        throw ScenarioError("the text is " + std::to_string(text.size()) +
+                            " bytes; a scenario is at most " + kMaxScenarioSizeText + " (" +
+                            std::to_string(kMaxScenarioBytes) + " bytes)");
+    }
+    const JsonDocument document(text);
+    return ReadScenario(document.Root(), fallbackName);
 }
 
 Scenario LoadScenarioFile(const std::string& path) {

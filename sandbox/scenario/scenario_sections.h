@@ -18,21 +18,21 @@ struct References {
     bool companion = false;
 };
 
-PlayerSetup ReadPlayer(const Field& player);
+PlayerSetup ReadPlayer(const JsonField& player);
 
 // Names are unique, and none is "player".
-std::vector<sim::ActorDesc> ReadActors(const Field& actors);
+std::vector<sim::ActorDesc> ReadActors(const JsonField& actors);
 
-std::vector<std::uint32_t> ReadUnresolvedHandles(const Field& handles);
+std::vector<std::uint32_t> ReadUnresolvedHandles(const JsonField& handles);
 
 // Names and form ids are unique; a spell without a form id gets a free one.
-std::vector<SpellSetup> ReadSpells(const Field& spells);
+std::vector<SpellSetup> ReadSpells(const JsonField& spells);
 
 // A companion whose target, if any, is one of the actors.
-CompanionSetup ReadCompanion(const Field& companion, const References& refs);
+CompanionSetup ReadCompanion(const JsonField& companion, const References& refs);
 
 // The events in time order (equal times keep the file's order); presses do not overlap.
-std::vector<Event> ReadTimeline(const Field& timeline, const Scenario& scenario,
+std::vector<Event> ReadTimeline(const JsonField& timeline, const Scenario& scenario,
                                 const References& refs);
 
 } // namespace sandbox

@@ -8,12 +8,12 @@
 namespace sandbox {
 namespace {
 
-const auto kBool = [](const Field& f) { return f.Bool(); };
+const auto kBool = [](const JsonField& f) { return f.Bool(); };
 
 // The first form id given to a spell that names none.
 constexpr std::uint32_t kFirstFreeFormId = 0x00012FCD;
 
-SpellSetup ReadSpell(Object spell, std::optional<std::uint32_t>& formId) {
+SpellSetup ReadSpell(JsonObject spell, std::optional<std::uint32_t>& formId) {
     SpellSetup setup;
     setup.name = spell.Get("name").String();
     if (auto field = spell.Find("formId")) {
@@ -25,8 +25,8 @@ SpellSetup ReadSpell(Object spell, std::optional<std::uint32_t>& formId) {
     spell.Optional("nullFirstLink", desc.nullFirstLink, kBool);
     spell.Optional("nullSecondLink", desc.nullSecondLink, kBool);
     spell.Optional("deliveryByte", desc.requiredByte,
-                   [](const Field& f) { return static_cast<std::uint8_t>(f.Integer(0xFF)); });
-    spell.Optional("requiredField", desc.requiredField, [](const Field& f) {
+                   [](const JsonField& f) { return static_cast<std::uint8_t>(f.Integer(0xFF)); });
+    spell.Optional("requiredField", desc.requiredField, [](const JsonField& f) {
         return static_cast<std::uint32_t>(f.Integer(0xFFFFFFFF));
     });
     spell.Finish();
@@ -59,13 +59,13 @@ void AssignFormIds(std::vector<SpellSetup>& spells,
 
 } // namespace
 
-std::vector<SpellSetup> ReadSpells(const Field& field) {
+std::vector<SpellSetup> ReadSpells(const JsonField& field) {
     std::vector<SpellSetup> spells;
     std::vector<std::optional<std::uint32_t>> formIds;
     std::set<std::string> names;
-    for (const Field& item : field.Items()) {
+    for (const JsonField& item : field.Items()) {
         std::optional<std::uint32_t> formId;
-        SpellSetup spell = ReadSpell(Object(item), formId);
+        SpellSetup spell = ReadSpell(JsonObject(item), formId);
         if (!names.insert(spell.name).second) {
             throw ScenarioError(item.Path() + ".name: a second spell named " + Quote(spell.name));
         }

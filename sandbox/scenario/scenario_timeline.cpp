@@ -20,16 +20,16 @@ const std::map<std::string, EventType>& EventTypes() {
     return types;
 }
 
-float Speed(const Field& field) {
+float Speed(const JsonField& field) {
     return static_cast<float>(field.Positive(kMaxSpeed));
 }
 
-sim::Vec3 Direction(const Field& field) {
+sim::Vec3 Direction(const JsonField& field) {
     return field.Direction(kMaxCoordinate);
 }
 
-double ReadTime(Object& event, const Scenario& scenario) {
-    Field at = event.Get("at");
+double ReadTime(JsonObject& event, const Scenario& scenario) {
+    JsonField at = event.Get("at");
     const double time = at.Number();
     if (time < 0.0) {
         at.Fail("must not be negative (got " + Short(time) + ")");
@@ -41,8 +41,8 @@ double ReadTime(Object& event, const Scenario& scenario) {
     return time;
 }
 
-EventType ReadType(Object& event) {
-    Field field = event.Get("type");
+EventType ReadType(JsonObject& event) {
+    JsonField field = event.Get("type");
     const std::string type = field.String();
     const auto found = EventTypes().find(type);
     if (found == EventTypes().end()) {
@@ -52,9 +52,9 @@ EventType ReadType(Object& event) {
     return found->second;
 }
 
-void ReadCast(Object& event, Event& e, const References& refs) {
+void ReadCast(JsonObject& event, Event& e, const References& refs) {
     e.speed = kDefaultMissileSpeed;
-    Field spell = event.Get("spell");
+    JsonField spell = event.Get("spell");
     e.spell = spell.String();
     if (refs.spells.count(e.spell) == 0) {
         spell.Fail("no spell named " + Quote(e.spell) + " in spells");
@@ -67,11 +67,11 @@ void ReadCast(Object& event, Event& e, const References& refs) {
     }
     event.Optional("direction", e.direction, Direction);
     event.Optional("speed", e.speed, Speed);
-    event.Optional("missile", e.missile, [](const Field& f) { return f.Bool(); });
+    event.Optional("missile", e.missile, [](const JsonField& f) { return f.Bool(); });
 }
 
-void ReadCompanionChange(Object& event, Event& e, const References& refs) {
-    Field target = event.Get("target");
+void ReadCompanionChange(JsonObject& event, Event& e, const References& refs) {
+    JsonField target = event.Get("target");
     if (!refs.companion) {
         event.Self().Fail("a companion event needs the companion plug-in: add \"companion\" "
                           "to the scenario");
@@ -82,14 +82,14 @@ void ReadCompanionChange(Object& event, Event& e, const References& refs) {
     }
 }
 
-Event ReadEvent(Object event, const Scenario& scenario, const References& refs) {
+Event ReadEvent(JsonObject event, const Scenario& scenario, const References& refs) {
     Event e;
     e.at = ReadTime(event, scenario);
     e.type = ReadType(event);
     e.direction = scenario.player.facing;
     switch (e.type) {
     case EventType::Message:
-        event.Optional("message", e.message, [](const Field& f) {
+        event.Optional("message", e.message, [](const JsonField& f) {
             return static_cast<std::uint32_t>(f.Integer(0xFFFFFFFF));
         });
         break;
@@ -131,12 +131,12 @@ void CheckPresses(const std::vector<Event>& timeline) {
 
 } // namespace
 
-std::vector<Event> ReadTimeline(const Field& field, const Scenario& scenario,
+std::vector<Event> ReadTimeline(const JsonField& field, const Scenario& scenario,
                                 const References& refs) {
     std::vector<Event> timeline;
-    const std::vector<Field> items = field.Items();
+    const std::vector<JsonField> items = field.Items();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        Event event = ReadEvent(Object(items[i]), scenario, refs);
+        Event event = ReadEvent(JsonObject(items[i]), scenario, refs);
         event.source = i;
         timeline.push_back(std::move(event));
     }

@@ -44,8 +44,9 @@ protected:
             {.name = "flagged", .position = {0.0f, 130.0f, 0.0f}, .exclusionFlag = true});
         game_.AddActor(
             {.name = "ineligible", .position = {0.0f, 140.0f, 0.0f}, .eligibilityTest1 = false});
-        game_.AddActor(
-            {.name = "ineligible too", .position = {0.0f, 150.0f, 0.0f}, .eligibilityTest2 = false});
+        game_.AddActor({.name = "ineligible too",
+                        .position = {0.0f, 150.0f, 0.0f},
+                        .eligibilityTest2 = false});
         pick_ = &game_.AddActor({.name = "pick", .position = {400.0f, 1500.0f, 0.0f}});
         game_.AddSpell({.formId = kHomingSpell});
         game_.AddSpell({.formId = 0x100, .nullFirstLink = true});

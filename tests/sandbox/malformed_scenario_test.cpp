@@ -41,8 +41,9 @@ struct Case {
 TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
     const Case cases[] = {
         {"invalid JSON", R"({"duration": 2, "timeline": [})",
-         "invalid JSON: parse error at line 1, column 30"},
-        {"empty file", "", "invalid JSON: parse error at line 1, column 1"},
+         "invalid JSON at line 1, column 30: expected a value, found '}'"},
+        {"empty file", "",
+         "invalid JSON at line 1, column 1: the text ends where a value should be"},
         {"number too large for JSON", R"({"duration": 1e999, "timeline": []})",
          "duration: 1e999 is out of range (no number is larger than 1.8e+308, and every field's "
          "own limit is far below)"},
@@ -162,8 +163,7 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
         {"control character in a key", With(R"("actors": [{"na\u001bme": "a"}])"),
          "actors[0]: a key holds control character U+001B"},
         {"invalid UTF-8", With("\"name\": \"wolf\xFF\""),
-         "invalid JSON: parse error at line 1, column 30: syntax error while parsing value - "
-         "invalid string: ill-formed UTF-8 byte; last read: '\"wolf\\xFF'"},
+         "invalid JSON at line 1, column 30: a byte that is not UTF-8 (0xFF) in a string"},
         {"overlapping presses", R"({"duration": 9, "timeline": [
                                       {"at": 0, "type": "press", "hold": 3},
                                       {"at": 1, "type": "press", "hold": 1}]})",

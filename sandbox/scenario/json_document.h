@@ -1,0 +1,93 @@
+#pragma once
+// A scenario's JSON, read strictly and in one pass: exactly one value and nothing after it but
+// white space (a UTF-8 byte order mark before it is passed over), well-formed UTF-8 throughout,
+// no NUL byte anywhere, objects and arrays nested at most kMaxJsonNesting deep, no key twice in
+// one object (plain JSON would keep the last one without a word) and no control character in any
+// string or key, raw or escaped (they would reach the terminal and the pictures). Every problem is
+// a ScenarioError: a syntax error names its line and column, any other the value's path
+// (`actors[1].name: duplicate key`). A message quotes at most kMaxQuotedCharacters of the text.
+//
+// The values point into the text where they can, so the text must outlive the document.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sandbox {
+
+struct JsonMember;
+
+class JsonValue {
+public:
+    enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
+
+    Kind kind() const { return kind_; }
+    bool IsNull() const { return kind_ == Kind::Null; }
+    bool IsBool() const { return kind_ == Kind::Bool; }
+    bool IsNumber() const { return kind_ == Kind::Number; }
+    bool IsString() const { return kind_ == Kind::String; }
+    bool IsArray() const { return kind_ == Kind::Array; }
+    bool IsObject() const { return kind_ == Kind::Object; }
+
+    bool Bool() const { return flag_; }
+    double Number() const { return number_; }
+    // A number written as a whole number without a sign, a fraction or an exponent, and small
+    // enough for 64 bits: its exact value.
+    bool IsWholeNumber() const { return kind_ == Kind::Number && flag_; }
+    std::uint64_t WholeNumber() const { return whole_; }
+    std::string_view String() const { return text_; }
+
+    // Empty for any other kind of value.
+    std::span<const JsonValue> Items() const {
+        return IsArray() ? std::span<const JsonValue>(items_, count_)
+                         : std::span<const JsonValue>();
+    }
+    std::span<const JsonMember> Members() const;
+    // The member's value, or null.
+    const JsonValue* Find(std::string_view key) const;
+
+private:
+    friend class JsonReader;
+    Kind kind_ = Kind::Null;
+    bool flag_ = false;     // Bool: its value; Number: written as a whole number
+    std::size_t first_ = 0; // while the document is read: where the children are kept
+    std::size_t count_ = 0;
+    double number_ = 0.0;
+    std::uint64_t whole_ = 0;
+    std::string_view text_;
+    const JsonValue* items_ = nullptr;
+    const JsonMember* members_ = nullptr;
+};
+
+struct JsonMember {
+    std::string_view key;
+    JsonValue value;
+};
+
+inline std::span<const JsonMember> JsonValue::Members() const {
+    return IsObject() ? std::span<const JsonMember>(members_, count_)
+                      : std::span<const JsonMember>();
+}
+
+class JsonDocument {
+public:
+    // Throws ScenarioError.
+    explicit JsonDocument(std::string_view text);
+    JsonDocument(const JsonDocument&) = delete;
+    JsonDocument& operator=(const JsonDocument&) = delete;
+
+    const JsonValue& Root() const { return root_; }
+
+private:
+    friend class JsonReader;
+    JsonValue root_;
+    std::vector<JsonValue> items_;    // each array's items one after another
+    std::vector<JsonMember> members_; // each object's members one after another
+    std::deque<std::string> strings_; // strings that held escapes, as they read
+};
+
+} // namespace sandbox
