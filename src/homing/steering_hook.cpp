@@ -65,12 +65,13 @@ void SteerProjectile(void* projectile) {
     // No direction to take when the sum is zero, subnormal (the squares have lost their
     // precision, and a quotient could leave [-1, 1]) or not finite (an overflowing square would
     // turn the direction into zeros); an overflowing speed would write infinities. Both values
-    // are at least +0 or NaN, so the ranges below say exactly isnormal and isfinite, and NaN
-    // fails every comparison.
+    // are at least +0 or NaN, so the ranges below say exactly isnormal and isfinite. NaN fails
+    // them quietly: these compares raise no invalid-operation flag, which `<=` would.
     constexpr float kSmallestNormal = std::numeric_limits<float>::min();
     constexpr float kLargestFinite = std::numeric_limits<float>::max();
-    if (!(squaredDistance >= kSmallestNormal && squaredDistance <= kLargestFinite) ||
-        !(speed <= kLargestFinite)) {
+    if (!(std::isgreaterequal(squaredDistance, kSmallestNormal) &&
+          std::islessequal(squaredDistance, kLargestFinite)) ||
+        !std::islessequal(speed, kLargestFinite)) {
         return;
     }
     const float distance = std::sqrt(squaredDistance);
@@ -80,13 +81,14 @@ void SteerProjectile(void* projectile) {
 
     // The writes: the matrix, the velocity, then the two angles, where the steering is defined
     // with the velocity's direction, the angles, the matrix and the velocity's speed in turn.
-    // Nothing can tell the orders apart. They are plain stores with no game call, lock or fence
-    // between them: only asinf and atan2f run in between, which read their arguments and nothing
-    // else. The game's own code runs again only at the update handed over to after all of them, and
-    // no other thread may read this projectile or its node during its update without a data race.
-    // The same holds for the direction written before the speed, which is never written apart.
-    // In this order the matrix and the velocity are done before the two calls, so only the
-    // direction's x and the elevation are kept across them.
+    // Nothing can tell the orders apart while the node's matrix and the projectile's angle fields
+    // do not overlap (if they did, the last write would differ). They are plain stores with no game
+    // call, lock or fence between them: only asinf and atan2f run in between, which read their
+    // arguments and nothing else. The game's own code runs again only at the update handed over to
+    // after all of them, and no other thread may read this projectile or its node during its update
+    // without a data race. The same holds for the direction written before the speed, which is
+    // never written apart. In this order the matrix and the velocity are done before the two calls,
+    // so only the direction's x and the elevation are kept across them.
     //
     // Straight up or down the matrix would divide by zero; the node keeps the one it has. The
     // test is |z| < 1 on the value the matrix takes the root of: the square of a widened float is
