@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
+#include "game/game_addresses.h"
 #include "sim/image_memory.h"
-#include "src/game/game_addresses.h"
 
 namespace {
 
