@@ -1,5 +1,8 @@
 #include "random_world.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -9,6 +12,7 @@
 
 #include "sim/companion.h"
 #include "sim/game.h"
+#include "sim/game_call_arguments.h"
 #include "sim/game_layout.h"
 #include "sim/host.h"
 #include "support/log_folder.h"
@@ -117,28 +121,6 @@ float ControlValue(Random& random) {
         return std::numeric_limits<float>::infinity();
     default:
         return kValues[random.Below(std::size(kValues))];
-    }
-}
-
-// Which arguments of each recorded game call are addresses.
-bool IsAddress(sim::GameFn fn, std::size_t arg) {
-    switch (fn) {
-    case sim::GameFn::ProjectileUpdate:
-    case sim::GameFn::ReplacedSlot:
-        return arg == 0;
-    case sim::GameFn::ShowNotification:
-        return arg < 2;
-    case sim::GameFn::LookupRefByHandle:
-        return arg < 2;
-    case sim::GameFn::RuntimeDynamicCast:
-        return arg == 0 || arg == 2 || arg == 3;
-    case sim::GameFn::LookupFormById:
-    case sim::GameFn::GetEventSources:
-        return false;
-    case sim::GameFn::ExclusionTest:
-        return arg == 0;
-    default:
-        return true;
     }
 }
 
@@ -406,8 +388,14 @@ private:
     void Flush() {
         for (const sim::GameCall& call : game_.Calls()) {
             stream_.Text(sim::GameFnName(call.fn));
+            const std::size_t count = sim::GameFnArgumentCount(call.fn);
             for (std::size_t i = 0; i < call.args.size(); ++i) {
-                if (IsAddress(call.fn, i)) {
+                // Past its arguments a call holds zeros, written in the kind of its last one (as
+                // the pinned hashes were made); anything else there is an argument its row lacks.
+                if (i >= count) {
+                    EXPECT_EQ(call.args[i], 0u) << sim::GameFnName(call.fn) << " argument " << i;
+                }
+                if (count > 0 && sim::GameFnArgumentIsAddress(call.fn, std::min(i, count - 1))) {
                     stream_.Pointer(call.args[i]);
                 } else {
                     stream_.Integer(call.args[i]);
