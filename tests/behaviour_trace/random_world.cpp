@@ -6,15 +6,13 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "sim/companion.h"
 #include "sim/game.h"
 #include "sim/game_call_arguments.h"
 #include "sim/game_layout.h"
-#include "sim/host.h"
+#include "sim/plugin_rig.h"
 #include "support/log_folder.h"
 
 namespace trace {
@@ -132,18 +130,17 @@ public:
     void Play() {
         game_.Reset();
         BuildWorld();
-        std::optional<sim::Companion> companion;
-        if (random_.Chance(3)) {
-            companion.emplace();
-            companion->SetTarget(random_.Chance(3) ? nullptr : RandomReference());
-        }
         {
-            sim::Host host(sim::PluginModulePath());
-            Start(host);
+            sim::PluginRig rig;
+            if (random_.Chance(3)) {
+                rig.LoadCompanion();
+                rig.SetCompanionTarget(random_.Chance(3) ? nullptr : RandomReference());
+            }
+            Start(rig);
             game_.SetPhysics(false); // the projectiles' bytes are then the plug-in's alone
             const std::size_t events = 30 + random_.Below(30);
             for (std::size_t i = 0; i < events; ++i) {
-                PlayEvent(companion);
+                PlayEvent(rig);
                 Flush();
             }
         } // unloaded: the log is closed
@@ -180,24 +177,25 @@ private:
         }
     }
 
-    void Start(sim::Host& host) {
+    // Start-up step by step, each step now and then as the game would not make it.
+    void Start(sim::PluginRig& rig) {
         const std::uint32_t version = random_.Chance(12) ? 0x01050271 : sim::Host::kRuntime1_5_39;
-        const sim::QueryResult query = host.Query(version);
+        const sim::QueryResult query = rig.Query(version);
         stream_.Text("query");
         stream_.Integer(query.accepted);
         stream_.Integer(query.descriptorVersion);
         stream_.Text(query.name);
         stream_.Integer(query.pluginVersion);
         stream_.Integer(query.descriptorBytes4To7);
-        const bool loaded = host.Load(!random_.Chance(12));
+        const bool loaded = rig.Load(!random_.Chance(12));
         stream_.Integer(loaded);
         stream_.EndLine();
         if (random_.Chance(10)) {
-            host.SendMessage(static_cast<std::uint32_t>(random_.Below(10)));
+            rig.Deliver(static_cast<std::uint32_t>(random_.Below(10)));
         }
-        host.SendMessage(sim::kDataLoadedMessage);
+        rig.DeliverDataLoaded();
         if (random_.Chance(10)) {
-            host.SendMessage(sim::kDataLoadedMessage);
+            rig.DeliverDataLoaded();
         }
         Flush();
     }
@@ -264,7 +262,7 @@ private:
         return desc;
     }
 
-    void PlayEvent(std::optional<sim::Companion>& companion) {
+    void PlayEvent(sim::PluginRig& rig) {
         switch (random_.Below(13)) {
         case 0: {
             const sim::Vec3 direction = Direction();
@@ -347,13 +345,13 @@ private:
             break;
         }
         case 10: {
-            if (!companion) {
+            if (!rig.CompanionModule().Loaded()) {
                 return;
             }
             void* target = random_.Chance(4) ? nullptr : RandomReference();
             stream_.Text("companion");
             stream_.Pointer(reinterpret_cast<std::uintptr_t>(target));
-            companion->SetTarget(target);
+            rig.SetCompanionTarget(target);
             break;
         }
         case 11: {
