@@ -47,8 +47,8 @@ void* Game::EventSourceHolder() const {
 }
 
 const char* GameFnName(GameFn fn) {
-#define SIM_NAME_OF_FUNCTION(fn, name, offset) #name,
-#define SIM_NAME_OF_SLOT(fn) #fn,
+#define SIM_NAME_OF_FUNCTION(fn, name, ...) #name,
+#define SIM_NAME_OF_SLOT(fn, ...) #fn,
     static constexpr const char* kNames[] = {
         SIM_IMAGE_SYMBOLS(SIM_NAME_OF_FUNCTION, SIM_IGNORE_IMAGE_SYMBOL)
             SIM_VIRTUAL_SLOT_FUNCTIONS(SIM_NAME_OF_SLOT)};

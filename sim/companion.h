@@ -1,15 +1,17 @@
 #pragma once
 // The companion lock-on plug-in's double: a module named fixsight.dll whose image holds the
-// lock-on target pointer at its base + 0x367F8.
+// lock-on target pointer at its base + kTargetOffset.
 
 #include <cstdint>
 #include <string>
+
+#include "sim/fixsight/fixsight_layout.h"
 
 namespace sim {
 
 class Companion {
 public:
-    static constexpr std::uintptr_t kTargetOffset = 0x367F8;
+    static constexpr std::uintptr_t kTargetOffset = FIXSIGHT_TARGET_OFFSET;
 
     // Loads the module (fixsight.dll from this build) unless `load` is false.
     explicit Companion(bool load = true);

@@ -23,8 +23,8 @@ struct Vec3 {
 // The game functions and virtual slots the plug-in may call, as image_symbol_table.h lists them;
 // each call is recorded.
 enum class GameFn : std::uint8_t {
-#define SIM_GAME_FN_OF_FUNCTION(fn, name, offset) fn,
-#define SIM_GAME_FN_OF_SLOT(fn) fn,
+#define SIM_GAME_FN_OF_FUNCTION(fn, ...) fn,
+#define SIM_GAME_FN_OF_SLOT(fn, ...) fn,
     SIM_IMAGE_SYMBOLS(SIM_GAME_FN_OF_FUNCTION, SIM_IGNORE_IMAGE_SYMBOL)
         SIM_VIRTUAL_SLOT_FUNCTIONS(SIM_GAME_FN_OF_SLOT)
 #undef SIM_GAME_FN_OF_SLOT

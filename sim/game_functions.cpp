@@ -229,7 +229,7 @@ void* Address(Fn fn) {
 
 ImageHandlers GameFunctionHandlers() {
     // A stub per game function of the symbol table, into the handler of the function's name.
-#define SIM_STUB_OF_FUNCTION(fn, name, offset) ImageStub{offset, Address(&name)},
+#define SIM_STUB_OF_FUNCTION(fn, name, offset, ...) ImageStub{offset, Address(&name)},
     static const ImageStub stubs[] = {
         SIM_IMAGE_SYMBOLS(SIM_STUB_OF_FUNCTION, SIM_IGNORE_IMAGE_SYMBOL)};
 #undef SIM_STUB_OF_FUNCTION

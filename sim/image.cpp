@@ -25,7 +25,7 @@ struct Extent {
 // Every symbol of the image with its final protection; pages are shared only by equals.
 std::vector<Extent> Extents() {
     std::vector<Extent> extents;
-#define SIM_FUNCTION_EXTENT(fn, name, offset)                                                      \
+#define SIM_FUNCTION_EXTENT(fn, name, offset, ...)                                                 \
     extents.push_back({offset, kStubSize, kPageExecuteRead});
 #define SIM_DATA_EXTENT(name, offset, size, protection)                                            \
     extents.push_back({offset, size, protection});
@@ -34,6 +34,18 @@ std::vector<Extent> Extents() {
 #undef SIM_FUNCTION_EXTENT
     return extents;
 }
+
+// Every symbol ends within the image, whose size game_host.exe's array shares.
+constexpr bool EverySymbolFitsTheImage() {
+    bool fits = true;
+#define SIM_FUNCTION_FITS(fn, name, offset, ...) fits = fits && offset + kStubSize <= kSize;
+#define SIM_DATA_FITS(name, offset, size, protection) fits = fits && offset + (size) <= kSize;
+    SIM_IMAGE_SYMBOLS(SIM_FUNCTION_FITS, SIM_DATA_FITS)
+#undef SIM_DATA_FITS
+#undef SIM_FUNCTION_FITS
+    return fits;
+}
+static_assert(EverySymbolFitsTheImage(), "a symbol ends past the image: raise SIM_IMAGE_SIZE");
 
 std::uintptr_t PageOf(std::uintptr_t offset) {
     return offset & ~(kPage - 1);

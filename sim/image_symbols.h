@@ -19,7 +19,7 @@ struct ImageSymbol {
 
 // Every symbol of the table with its offset, in the table's order.
 #define SIM_IMAGE_SYMBOL_ENTRY(name, offset, ...) ImageSymbol{#name, offset},
-#define SIM_IMAGE_FUNCTION_ENTRY(fn, name, offset) SIM_IMAGE_SYMBOL_ENTRY(name, offset)
+#define SIM_IMAGE_FUNCTION_ENTRY(fn, name, offset, ...) SIM_IMAGE_SYMBOL_ENTRY(name, offset)
 inline constexpr ImageSymbol kImageSymbols[] = {
     SIM_IMAGE_SYMBOLS(SIM_IMAGE_FUNCTION_ENTRY, SIM_IMAGE_SYMBOL_ENTRY)};
 #undef SIM_IMAGE_FUNCTION_ENTRY
@@ -32,13 +32,14 @@ inline std::span<const ImageSymbol> ImageSymbols() {
 namespace layout::image {
 
 #define SIM_IMAGE_OFFSET(name, offset, ...) inline constexpr std::uintptr_t k##name = offset;
-#define SIM_IMAGE_FUNCTION_OFFSET(fn, name, offset) SIM_IMAGE_OFFSET(name, offset)
+#define SIM_IMAGE_FUNCTION_OFFSET(fn, name, offset, ...) SIM_IMAGE_OFFSET(name, offset)
 SIM_IMAGE_SYMBOLS(SIM_IMAGE_FUNCTION_OFFSET, SIM_IMAGE_OFFSET)
 #undef SIM_IMAGE_FUNCTION_OFFSET
 #undef SIM_IMAGE_OFFSET
 
-// The image's extent: every offset above lies at or above the lowest and below the size.
-inline constexpr std::size_t kSize = 0x3000000;
+// The image's extent: every symbol lies at or above the lowest offset and ends within the size
+// (image.cpp checks it).
+inline constexpr std::size_t kSize = SIM_IMAGE_SIZE;
 inline constexpr std::uintptr_t kLowestOffset = [] {
     std::uintptr_t lowest = kSize;
     for (const ImageSymbol& symbol : kImageSymbols) {

@@ -9,13 +9,17 @@
 
 #include <stdio.h>
 
-#define GAME_IMAGE_ARRAY_SIZE 0x3000000u
-/* The game offsets the plug-in reaches: the lowest one, and the end of the 8-byte global at the
- * highest one. */
-#define LOWEST_GAME_OFFSET 0x132A20u
-#define GAME_OFFSETS_END (0x2F4DEF8u + 8u)
+#include "sim/image_symbol_table.h"
 
-static unsigned char GameImage[GAME_IMAGE_ARRAY_SIZE];
+/* Every symbol's offset, from the simulation's table; the rest of a row is not read here. Every
+ * symbol ends below SIM_IMAGE_SIZE (the simulation checks it when built), and the array, which
+ * starts past the base, ends past base + SIM_IMAGE_SIZE: it covers them all once it starts at or
+ * below the page of the lowest offset, where the simulation begins to fill whole pages. */
+#define FUNCTION_OFFSET(fn, name, offset, ...) offset,
+#define DATA_OFFSET(name, offset, ...) offset,
+static const unsigned long GameOffsets[] = {SIM_IMAGE_SYMBOLS(FUNCTION_OFFSET, DATA_OFFSET)};
+
+static unsigned char GameImage[SIM_IMAGE_SIZE];
 
 /* How the simulation finds the array: GetProcAddress on the main module. */
 __declspec(dllexport) unsigned char* SimulatedGameImage(size_t* size) {
@@ -27,17 +31,23 @@ typedef int (*RunSimulatedGameFn)(int argc, char** argv);
 
 int main(int argc, char** argv) {
     const unsigned char* base = (const unsigned char*)GetModuleHandleA(NULL);
+    unsigned long lowestPage = SIM_IMAGE_SIZE;
+    size_t i;
     HMODULE program;
     RunSimulatedGameFn run;
 
-    if (GameImage > base + LOWEST_GAME_OFFSET ||
-        GameImage + sizeof GameImage < base + GAME_OFFSETS_END) {
+    for (i = 0; i < sizeof GameOffsets / sizeof GameOffsets[0]; ++i) {
+        if (GameOffsets[i] < lowestPage) {
+            lowestPage = GameOffsets[i] & ~0xFFFul;
+        }
+    }
+    if (GameImage > base + lowestPage) {
         fprintf(stderr,
                 "game_host: the game image array [+0x%llX, +0x%llX) does not cover the game "
-                "offsets [+0x%X, +0x%X); keep this program tiny\n",
+                "offsets [+0x%lX, +0x%X); keep this program tiny\n",
                 (unsigned long long)(GameImage - base),
-                (unsigned long long)(GameImage + sizeof GameImage - base), LOWEST_GAME_OFFSET,
-                GAME_OFFSETS_END);
+                (unsigned long long)(GameImage + sizeof GameImage - base), lowestPage,
+                SIM_IMAGE_SIZE);
         return 3;
     }
     if (argc < 2) {

@@ -7,10 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-// Named relative to this header, so that they are found also where this header is included by
-// its path from the repository root.
-#include "../platform/compiler.h"
-#include "game_entries.h"
+#include "game/game_entries.h"
+#include "platform/compiler.h"
 
 namespace veerbolt::game {
 

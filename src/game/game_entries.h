@@ -4,8 +4,14 @@
 // startup.cpp generate the declarations, definitions and accessors from this list alone.
 //
 // A row is written with the macro that names its resolution:
-//   START_UP(Name, offset, TypeName, type): a variable resolved once during static initialisation;
-//   AT_USE(Name, offset, TypeName, type): no variable; Name() forms the address at every use.
+//   START_UP(Name, offset, TypeName, type): a variable, formed once from ImageBase during the
+//       library's static initialisation (startup.cpp, in table order, right after ImageBase and
+//       before the host calls anything); every use reads the variable.
+//   AT_USE(Name, offset, TypeName, type): no variable; Name() forms ImageBase + offset afresh at
+//       every use, so it follows ImageBase.
+// Each row keeps the resolution the plug-in has always had for that entry; the address table test
+// pins it (only at-use entries follow a moved ImageBase). A new entry is START_UP, one load at each
+// use, unless forming it where it is used is part of the behaviour.
 // TypeName is the alias under which the type is known (several rows may share one). Truth values
 // come back in one byte; results the plug-in only passes through travel as 64-bit integers, so
 // that whatever the game returned reaches the caller.

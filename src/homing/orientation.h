@@ -1,7 +1,6 @@
 #pragma once
 // Turns a unit direction into the projectile's angles and its scene node's rotation matrix. Defined
-// here so that the projectile hook inlines them: out of line, every float alive across the call is
-// saved and reloaded, and the matrix passes through the stack before reaching the node.
+// here so that the projectile hook inlines them (docs/performance.md).
 
 #include <cmath>
 

@@ -30,7 +30,7 @@ void SteerProjectile(void* projectile) {
     const Vector3 velocity = projectile::Velocity::Read(projectile);
     float speed =
         std::sqrt((velocity.x * velocity.x + velocity.y * velocity.y) + velocity.z * velocity.z);
-    // One float across the game calls below instead of three velocity components.
+    // Guards the count: one float across the game calls below, not three components.
     VEERBOLT_COMPUTE_HERE(speed);
 
     // One load: a shot on another thread may replace the target, but not halfway through here.
@@ -65,12 +65,13 @@ void SteerProjectile(void* projectile) {
     // No direction to take when the sum is zero, subnormal (the squares have lost their
     // precision, and a quotient could leave [-1, 1]) or not finite (an overflowing square would
     // turn the direction into zeros); an overflowing speed would write infinities. Both values
-    // are at least +0 or NaN, so the ranges below say exactly isnormal and isfinite, and NaN
-    // fails every comparison.
+    // are at least +0 or NaN, so the ranges below say exactly isnormal and isfinite. NaN fails
+    // them quietly: these compares raise no invalid-operation flag, which `<=` would.
     constexpr float kSmallestNormal = std::numeric_limits<float>::min();
     constexpr float kLargestFinite = std::numeric_limits<float>::max();
-    if (!(squaredDistance >= kSmallestNormal && squaredDistance <= kLargestFinite) ||
-        !(speed <= kLargestFinite)) {
+    if (!(std::isgreaterequal(squaredDistance, kSmallestNormal) &&
+          std::islessequal(squaredDistance, kLargestFinite)) ||
+        !std::islessequal(speed, kLargestFinite)) {
         return;
     }
     const float distance = std::sqrt(squaredDistance);
@@ -78,15 +79,9 @@ void SteerProjectile(void* projectile) {
     const float y = dy / distance;
     const float z = dz / distance;
 
-    // The writes: the matrix, the velocity, then the two angles, where the steering is defined
-    // with the velocity's direction, the angles, the matrix and the velocity's speed in turn.
-    // Nothing can tell the orders apart. They are plain stores with no game call, lock or fence
-    // between them: only asinf and atan2f run in between, which read their arguments and nothing
-    // else. The game's own code runs again only at the update handed over to after all of them, and
-    // no other thread may read this projectile or its node during its update without a data race.
-    // The same holds for the direction written before the speed, which is never written apart.
-    // In this order the matrix and the velocity are done before the two calls, so only the
-    // direction's x and the elevation are kept across them.
+    // Written as matrix, velocity, angles, for the count; the defined order (direction, angles,
+    // matrix, speed) can't be told from it while the node's matrix and the projectile's angle
+    // fields do not overlap (docs/performance.md, "The order of the writes").
     //
     // Straight up or down the matrix would divide by zero; the node keeps the one it has. The
     // test is |z| < 1 on the value the matrix takes the root of: the square of a widened float is
@@ -102,7 +97,7 @@ void SteerProjectile(void* projectile) {
 
 // Kept out of line: the hook's switched-off path then needs no stack frame.
 VEERBOLT_NOINLINE std::uint64_t SteerThenUpdate(void* projectile, std::uint64_t value) {
-    // Only passed on: it waits on the stack rather than in a saved register.
+    // Guards the count: only passed on, it waits on the stack, not in a saved register.
     VEERBOLT_KEEP_IN_MEMORY(value);
     SteerProjectile(projectile);
     return GameProjectileUpdate(projectile, value);

@@ -79,19 +79,13 @@ void* FindNearestTarget() {
     // Any finite distance beats it; an infinite or NaN one never does.
     double bestDistance = std::numeric_limits<double>::max();
     void* nearest = nullptr;
-    // The plug-in's own variables behind the per-actor addresses, read once per scan: where the
-    // player pointer and the skipped handle lie, and ImageBase, from which EligibilityTest1 is
-    // formed. They are fixed during start-up and never change after it, so each actor gets the
-    // address it would get by forming it on the spot, and a copy spares reading them again after
-    // every game call. The game's globals behind them, the player pointer and the skipped handle,
-    // are still read at each use. The start-up function entries are not copied: a call reads its
-    // target straight from the variable, at no extra cost.
+    // Fixed since start-up, so taken once per scan (docs/performance.md); the game's globals
+    // behind the two addresses, the player pointer and the skipped handle, are read at each use.
     const game::EligibilityTest1Fn eligibilityTest1 = game::EligibilityTest1();
     const std::uint32_t* const skippedHandle = game::SkippedHandle;
     const game::PointerGlobal playerPointer = game::PlayerPointer;
     // The game may change the list between elements: count and array are read before each. The
-    // index is 64 bits wide for the address and compared in 32 bits with the 32-bit count, so
-    // neither needs widening; it stops at the count before it could pass 32 bits.
+    // index is compared in 32 bits, the count's width; it stops there before it could pass them.
     for (std::size_t i = 0; static_cast<std::uint32_t>(i) < actor_list::Count::Read(list); ++i) {
         std::uint32_t handle = actor_list::Handles::Read(list)[i];
         if (handle == *skippedHandle) {
@@ -100,21 +94,18 @@ void* FindNearestTarget() {
         // The lookup gets a copy of the handle, never the list element itself, and an empty slot.
         void* found = nullptr;
         game::LookupRefByHandle(&handle, &found);
-        // Copied off the slot, whose address the game has seen: the copy can stay in a register.
+        // Guards the count: a copy off the slot the game has seen can stay in a register.
         void* const candidate = found;
         if (candidate == nullptr ||
             !IsEligibleCandidate(candidate, eligibilityTest1, playerPointer)) {
             continue;
         }
         const double distance = DistanceToPlayer(candidate, playerPointer);
-        // Strict: of equal distances the earlier candidate stays. A new nearest actor is rare
-        // (about ln n times in a list in random order), so a branch costs less than a
-        // conditional move that runs for every actor.
+        // Strict: of equal distances the earlier candidate stays. A new nearest one is rare.
         if (bestDistance > distance) [[unlikely]] {
             bestDistance = distance;
             nearest = candidate;
-            // It lives in its stack slot across the calls anyway; saying so here also keeps the
-            // compiler from turning the branch into a minimum and a conditional move.
+            // Guards the count: keeps the branch, not a minimum and a move run for every actor.
             VEERBOLT_KEEP_IN_MEMORY(bestDistance);
         }
     }

@@ -25,18 +25,17 @@
 #define VEERBOLT_MODULE_LOCAL __attribute__((visibility("hidden")))
 #endif
 
-// Makes the optimiser compute a float value where this stands, not later: GCC otherwise sinks a
-// computation past calls towards its first use, and its inputs then take more registers across
-// those calls than the one result does. Emits no instruction. ("x": an SSE register.)
+// Register hints for the instruction counts; docs/performance.md says why each use needs one.
+// Neither emits an instruction, and both change no value.
+
+// The float is computed where this stands, not sunk past later calls. ("x": an SSE register.)
 #if defined(__GNUC__) && defined(__x86_64__)
 #define VEERBOLT_COMPUTE_HERE(value) __asm__("" : "+x"(value))
 #else
 #define VEERBOLT_COMPUTE_HERE(value) static_cast<void>(value)
 #endif
 
-// Puts a value in its stack slot where this stands and makes every later use load it from there:
-// for a value that only crosses calls, one store and one load instead of a callee-saved register
-// with its save, copy in, copy out and restore. Emits no instruction of its own.
+// The value goes to its stack slot where this stands, and later uses load it from there.
 #if defined(__GNUC__)
 #define VEERBOLT_KEEP_IN_MEMORY(value) __asm__("" : "+m"(value))
 #else

@@ -4,6 +4,8 @@
 // of behaviour must change them on purpose.
 //
 // VEERBOLT_TRACE_DUMP=<folder> writes each world's trace as text, to compare two builds with diff.
+// VEERBOLT_TRACE_HASHES=<file> writes this build's hash lines, for scripts/update-trace-hashes.sh,
+// which pins them anew in posix/ and win32/expected_hashes.inc.
 
 #include <gtest/gtest.h>
 
@@ -37,22 +39,25 @@ std::uint64_t TraceWorld(std::uint64_t seed) {
 
 TEST(BehaviourTrace, EveryRandomWorldPlaysAsPinned) {
     std::string actual;
-    int differing = 0;
+    std::string differing;
     for (std::size_t seed = 0; seed < std::size(kExpectedHashes); ++seed) {
         const std::uint64_t hash = TraceWorld(seed);
         char line[40];
         std::snprintf(line, sizeof line, "    0x%016" PRIX64 "ull,\n", hash);
         actual += line;
         if (hash != kExpectedHashes[seed]) {
-            ADD_FAILURE() << "world " << seed << " plays differently";
-            ++differing;
+            differing += ' ';
+            differing += std::to_string(seed);
         }
     }
-    if (differing > 0) {
-        std::printf(
-            "The hashes of this build, for expected_hashes.inc once the change is meant:\n%s",
-            actual.c_str());
+    if (const char* file = std::getenv("VEERBOLT_TRACE_HASHES")) {
+        std::ofstream(file, std::ios::binary) << actual;
     }
+    EXPECT_TRUE(differing.empty())
+        << "these worlds play differently:" << differing
+        << ". To see how, run this test with VEERBOLT_TRACE_DUMP=<folder> on the build before the "
+           "change and on this one, and diff the folders. Once the change is meant, "
+           "scripts/update-trace-hashes.sh pins the new hashes of both builds, POSIX and Win32.";
 }
 
 // The trace is only a guard if it is the same from run to run.

@@ -1,16 +1,18 @@
 #include "random_world.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "sim/companion.h"
 #include "sim/game.h"
+#include "sim/game_call_arguments.h"
 #include "sim/game_layout.h"
-#include "sim/host.h"
+#include "sim/plugin_rig.h"
 #include "support/log_folder.h"
 
 namespace trace {
@@ -120,28 +122,6 @@ float ControlValue(Random& random) {
     }
 }
 
-// Which arguments of each recorded game call are addresses.
-bool IsAddress(sim::GameFn fn, std::size_t arg) {
-    switch (fn) {
-    case sim::GameFn::ProjectileUpdate:
-    case sim::GameFn::ReplacedSlot:
-        return arg == 0;
-    case sim::GameFn::ShowNotification:
-        return arg < 2;
-    case sim::GameFn::LookupRefByHandle:
-        return arg < 2;
-    case sim::GameFn::RuntimeDynamicCast:
-        return arg == 0 || arg == 2 || arg == 3;
-    case sim::GameFn::LookupFormById:
-    case sim::GameFn::GetEventSources:
-        return false;
-    case sim::GameFn::ExclusionTest:
-        return arg == 0;
-    default:
-        return true;
-    }
-}
-
 class WorldPlayer {
 public:
     WorldPlayer(std::uint64_t seed, TraceStream& stream)
@@ -150,18 +130,17 @@ public:
     void Play() {
         game_.Reset();
         BuildWorld();
-        std::optional<sim::Companion> companion;
-        if (random_.Chance(3)) {
-            companion.emplace();
-            companion->SetTarget(random_.Chance(3) ? nullptr : RandomReference());
-        }
         {
-            sim::Host host(sim::PluginModulePath());
-            Start(host);
+            sim::PluginRig rig;
+            if (random_.Chance(3)) {
+                rig.LoadCompanion();
+                rig.SetCompanionTarget(random_.Chance(3) ? nullptr : RandomReference());
+            }
+            Start(rig);
             game_.SetPhysics(false); // the projectiles' bytes are then the plug-in's alone
             const std::size_t events = 30 + random_.Below(30);
             for (std::size_t i = 0; i < events; ++i) {
-                PlayEvent(companion);
+                PlayEvent(rig);
                 Flush();
             }
         } // unloaded: the log is closed
@@ -198,24 +177,25 @@ private:
         }
     }
 
-    void Start(sim::Host& host) {
+    // Start-up step by step, each step now and then as the game would not make it.
+    void Start(sim::PluginRig& rig) {
         const std::uint32_t version = random_.Chance(12) ? 0x01050271 : sim::Host::kRuntime1_5_39;
-        const sim::QueryResult query = host.Query(version);
+        const sim::QueryResult query = rig.Query(version);
         stream_.Text("query");
         stream_.Integer(query.accepted);
         stream_.Integer(query.descriptorVersion);
         stream_.Text(query.name);
         stream_.Integer(query.pluginVersion);
         stream_.Integer(query.descriptorBytes4To7);
-        const bool loaded = host.Load(!random_.Chance(12));
+        const bool loaded = rig.Load(!random_.Chance(12));
         stream_.Integer(loaded);
         stream_.EndLine();
         if (random_.Chance(10)) {
-            host.SendMessage(static_cast<std::uint32_t>(random_.Below(10)));
+            rig.Deliver(static_cast<std::uint32_t>(random_.Below(10)));
         }
-        host.SendMessage(sim::kDataLoadedMessage);
+        rig.DeliverDataLoaded();
         if (random_.Chance(10)) {
-            host.SendMessage(sim::kDataLoadedMessage);
+            rig.DeliverDataLoaded();
         }
         Flush();
     }
@@ -282,7 +262,7 @@ private:
         return desc;
     }
 
-    void PlayEvent(std::optional<sim::Companion>& companion) {
+    void PlayEvent(sim::PluginRig& rig) {
         switch (random_.Below(13)) {
         case 0: {
             const sim::Vec3 direction = Direction();
@@ -365,13 +345,13 @@ private:
             break;
         }
         case 10: {
-            if (!companion) {
+            if (!rig.CompanionModule().Loaded()) {
                 return;
             }
             void* target = random_.Chance(4) ? nullptr : RandomReference();
             stream_.Text("companion");
             stream_.Pointer(reinterpret_cast<std::uintptr_t>(target));
-            companion->SetTarget(target);
+            rig.SetCompanionTarget(target);
             break;
         }
         case 11: {
@@ -406,8 +386,14 @@ private:
     void Flush() {
         for (const sim::GameCall& call : game_.Calls()) {
             stream_.Text(sim::GameFnName(call.fn));
+            const std::size_t count = sim::GameFnArgumentCount(call.fn);
             for (std::size_t i = 0; i < call.args.size(); ++i) {
-                if (IsAddress(call.fn, i)) {
+                // Past its arguments a call holds zeros, written in the kind of its last one (as
+                // the pinned hashes were made); anything else there is an argument its row lacks.
+                if (i >= count) {
+                    EXPECT_EQ(call.args[i], 0u) << sim::GameFnName(call.fn) << " argument " << i;
+                }
+                if (count > 0 && sim::GameFnArgumentIsAddress(call.fn, std::min(i, count - 1))) {
                     stream_.Pointer(call.args[i]);
                 } else {
                     stream_.Integer(call.args[i]);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,35 @@ TEST_F(ModuleFlight, EveryFailedGateHandsOverThroughEitherTableWithNothingWritte
             EXPECT_TRUE(game.CallsOf(GameFn::ReplacedSlot).empty());
             EXPECT_EQ(result, sim::Game::UpdateResultFor(kValue));
         }
+    }
+}
+
+// A NaN in the game's numbers stops the steering silently: the gates compare without raising the
+// invalid-operation flag, which in a process that unmasks it would fault instead.
+TEST_F(ModuleFlight, NotANumberHandsOverWithoutRaisingTheInvalidFlag) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        sim::SteeringScene scene;
+    };
+    sim::SteeringScene position;
+    position.position.x = kNaN;
+    const Case cases[] = {
+        {"position not a number", position},
+        {"velocity not a number", sim::WithGateFailure(sim::GateFailure::VelocityNotANumber)},
+        {"aim point not a number", sim::WithGateFailure(sim::GateFailure::AimPointNotANumber)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const sim::PlacedScene placed = StartWithScene(c.scene, ProjectileClass::Arrow);
+
+        std::feclearexcept(FE_ALL_EXCEPT);
+        game.CallProjectileSlot(ProjectileClass::Arrow, placed.object, kValue);
+        const int raised = std::fetestexcept(FE_INVALID);
+
+        EXPECT_EQ(raised, 0);
+        ASSERT_FALSE(game.Calls().empty());
+        EXPECT_EQ(game.Calls().back().fn, GameFn::ProjectileUpdate);
     }
 }
 

@@ -45,7 +45,7 @@ protected:
         std::snprintf(line, sizeof line,
                       "Fixsight is detected, base address %016" PRIXPTR
                       ", lockon target %016" PRIXPTR "\n",
-                      base, base + 0x367F8);
+                      base, base + sim::Companion::kTargetOffset);
         return line;
     }
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "game/game_addresses.h"
 #include "protection_watch.h"
 #include "sim/companion.h"
 #include "sim/game.h"
 #include "sim/plugin_rig.h"
-#include "src/game/game_addresses.h"
 #include "support/plugin_test.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
+#include "game/game_addresses.h"
 #include "sim/image_memory.h"
-#include "src/game/game_addresses.h"
 
 namespace {
 
@@ -22,8 +22,13 @@ TEST(ImageRegion, CoversEveryGameOffsetFromTheMainModuleBase) {
     const sim::ImageRegion& region = Region();
     EXPECT_EQ(static_cast<void*>(region.base), static_cast<void*>(GetModuleHandleA(nullptr)));
     EXPECT_EQ(region.usableFrom % 0x1000, 0u);
-    EXPECT_LE(region.usableFrom, veerbolt::game::kLookupRefByHandleOffset); // the lowest
-    EXPECT_GE(region.size, veerbolt::game::kPlayerPointerOffset + 8);       // the highest
+    // The plug-in's own table: every entry's first eight bytes (a global's value, a table's first
+    // slot, the start of a stub) lie in usable pages.
+    for (const veerbolt::game::GameEntry& entry : veerbolt::game::kGameEntries) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_LE(region.usableFrom, entry.offset);
+        EXPECT_LE(entry.offset + 8, region.size);
+    }
 
     // Zero-filled and writable from the first usable page to the last byte.
     auto* first = reinterpret_cast<volatile std::uint64_t*>(region.base + region.usableFrom);
