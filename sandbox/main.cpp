@@ -16,6 +16,7 @@
 #include "sandbox/common/output_plan.h"
 #include "sandbox/common/printable_text.h"
 #include "sandbox/common/progress_bar.h"
+#include "sandbox/common/text.h"
 #include "sandbox/common/text_writer.h"
 #include "sandbox/picture/replay_page.h"
 #include "sandbox/picture/svg_writer.h"
@@ -26,6 +27,7 @@
 #include "sandbox/report/report_text.h"
 #include "sandbox/report/trajectory_csv.h"
 #include "sandbox/scenario/default_scenario.h"
+#include "sandbox/scenario/scenario_limits.h"
 #include "sandbox/scenario/scenario_parser.h"
 #include "sim/host.h"
 
@@ -53,34 +55,40 @@ Examples:
 
 The scenario format is described in docs/sandbox.md.)";
 
+// How the picture is drawn: the whole story, or the scene at one moment of game time.
+struct PictureChoice {
+    std::optional<double> moment;
+};
+
 // One kind of output: its option, and how its text is written from what was played.
 struct OutputKind {
     const char* option;
     const char* help;
-    void (*write)(const sandbox::Report&, sandbox::TextWriter&);
+    void (*write)(const sandbox::Report&, const PictureChoice&, sandbox::TextWriter&);
 };
 
 const OutputKind kOutputKinds[] = {
     {"--svg",
      "Write a picture (SVG): top and side view of every trajectory, the actors\n"
      "coloured by outcome, hits, the player, a legend and the story.",
-     [](const sandbox::Report& report, sandbox::TextWriter& out) {
-         out.Text() += sandbox::TrajectorySvg(report);
+     [](const sandbox::Report& report, const PictureChoice& picture, sandbox::TextWriter& out) {
+         out.Text() += picture.moment ? sandbox::MomentSvg(report, *picture.moment)
+                                      : sandbox::TrajectorySvg(report);
      }},
     {"--html",
      "Write the replay page (HTML, self-contained): the top and side views animated\n"
      "over game time, with controls, the events and each actor's verdicts.",
-     [](const sandbox::Report& report, sandbox::TextWriter& out) {
+     [](const sandbox::Report& report, const PictureChoice&, sandbox::TextWriter& out) {
          out.Text() += sandbox::ReplayHtml(report);
      }},
     {"--csv",
      "Write one row per projectile update: time, projectile, kind, position,\n"
      "velocity, steered (1 when the plug-in re-aimed it in that update), target.",
-     [](const sandbox::Report& report, sandbox::TextWriter& out) {
+     [](const sandbox::Report& report, const PictureChoice&, sandbox::TextWriter& out) {
          sandbox::WriteTrajectoryCsv(*report.playback, out);
      }},
     {"--json", "Write the report as JSON.",
-     [](const sandbox::Report& report, sandbox::TextWriter& out) {
+     [](const sandbox::Report& report, const PictureChoice&, sandbox::TextWriter& out) {
          sandbox::WriteReportJson(report, out);
      }},
 };
@@ -96,6 +104,7 @@ struct Options {
     std::string pluginPath = sim::PluginModulePath();
     bool printDefault = false;
     bool quiet = false;
+    PictureChoice picture;
     std::vector<Output> outputs; // in the order they are written
 };
 
@@ -130,6 +139,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         ->type_name("PATH");
     app.add_flag("--print-default", options.printDefault,
                  "Print the built-in scenario's JSON and exit: a start for your own.");
+    double moment = 0.0;
+    CLI::Option* svgAt =
+        app.add_option("--svg-at", moment,
+                       "Draw the picture at this moment of game time, as the replay page shows\n"
+                       "it paused there, instead of the whole story.")
+            ->type_name("SECONDS");
     app.add_flag("--quiet", options.quiet, "No progress bar on standard error during long runs.");
     app.footer(kFooter);
     try {
@@ -149,6 +164,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         if (outputOptions[i]->count() > 0) {
             options.outputs.push_back({&kOutputKinds[i], outputPaths[i]});
         }
+    }
+    if (svgAt->count() > 0) {
+        if (outputOptions[0]->count() == 0) {
+            PrintError("--svg-at draws the picture that --svg writes: give --svg too");
+            return kBadScenario;
+        }
+        if (!(moment >= 0.0 && moment <= sandbox::kMaxDuration)) {
+            PrintError("--svg-at " + sandbox::Short(moment) + ": a moment from 0 to the " +
+                       "scenario's duration, in seconds");
+            return kBadScenario;
+        }
+        options.picture.moment = moment;
     }
     return std::nullopt;
 }
@@ -188,10 +215,11 @@ std::optional<sandbox::Scenario> LoadScenario(const Options& options) {
 }
 
 // Writes one output whole or not at all; nothing when it was written, else why not.
-std::optional<std::string> WriteOutput(const Output& output, const sandbox::Report& report) {
+std::optional<std::string> WriteOutput(const Output& output, const PictureChoice& picture,
+                                       const sandbox::Report& report) {
     sandbox::OutputFile file(output.path);
     sandbox::TextWriter writer([&file](std::string_view text) { file.Write(text); });
-    output.kind->write(report, writer);
+    output.kind->write(report, picture, writer);
     writer.Finish();
     return file.Commit();
 }
@@ -204,7 +232,7 @@ bool WriteReportAndOutputs(const Options& options, const sandbox::Report& report
     std::thread files([&] {
         try {
             for (std::size_t i = 0; i < options.outputs.size(); ++i) {
-                failures[i] = WriteOutput(options.outputs[i], report);
+                failures[i] = WriteOutput(options.outputs[i], options.picture, report);
             }
         } catch (...) {
             failed = std::current_exception();
@@ -253,6 +281,11 @@ int main(int argc, char** argv) {
     }
     std::optional<sandbox::Scenario> scenario = LoadScenario(options);
     if (!scenario) {
+        return kBadScenario;
+    }
+    if (options.picture.moment && *options.picture.moment > scenario->duration) {
+        PrintError("--svg-at " + sandbox::Short(*options.picture.moment) +
+                   ": the scenario ends at " + sandbox::Short(scenario->duration) + " s");
         return kBadScenario;
     }
 

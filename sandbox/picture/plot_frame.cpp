@@ -23,14 +23,28 @@ double Sane(double value) {
     return std::isnan(value) ? 0.0 : std::clamp(value, -kFar, kFar);
 }
 
-double NiceStep(double raw) {
-    const double magnitude = std::pow(10.0, std::floor(std::log10(std::max(raw, 1.0e-3))));
-    for (const double m : {1.0, 2.0, 2.5, 5.0}) {
-        if (raw <= m * magnitude) {
-            return m * magnitude;
+const std::vector<double>& RoundSteps() {
+    static const std::vector<double> steps = [] {
+        std::vector<double> all;
+        double power = 1.0;
+        for (int k = 0; k < 10; ++k, power *= 10.0) {
+            for (const double m : {1.0, 2.0, 2.5, 5.0}) {
+                all.push_back(m * power);
+            }
         }
-    }
-    return 10.0 * magnitude;
+        return all;
+    }();
+    return steps;
+}
+
+double RoundStep(double raw) {
+    const std::vector<double>& steps = RoundSteps();
+    const auto found = std::lower_bound(steps.begin(), steps.end(), raw);
+    return found != steps.end() ? *found : steps.back();
+}
+
+double GridStep(double scale, double spacing) {
+    return RoundStep(spacing / scale);
 }
 
 std::vector<double> Multiples(const Range& range, double step) {

@@ -1,6 +1,6 @@
 #pragma once
 // The frame of the picture and the replay page: which stretch of the world each view shows and at
-// what scale. The frame holds the player and every body it is given (scene_layout.h leaves out the
+// what scale. The frame holds the player and every body it is given (the scene leaves out the
 // actors too far off); flights may widen it by half again, and what flies farther leaves the
 // picture. Both views share one scale, so angles are true.
 
@@ -24,8 +24,13 @@ struct Range {
 inline constexpr double kFar = 1.0e7;
 double Sane(double value);
 
-// A round step (1, 2, 2.5 or 5 times a power of ten) of at least `raw`.
-double NiceStep(double raw);
+// The round steps a grid or a count of seconds takes: 1, 2, 2.5 and 5 times a power of ten, from
+// 1 to 5e9 units.
+const std::vector<double>& RoundSteps();
+// The smallest round step of at least `raw`; the largest when none is.
+double RoundStep(double raw);
+// The grid's step at `scale` pixels per unit: the lines at least `spacing` pixels apart.
+double GridStep(double scale, double spacing);
 
 // The multiples of `step` within `range`, never "-0".
 std::vector<double> Multiples(const Range& range, double step);
@@ -48,7 +53,6 @@ struct PlotFrame {
     double plotWidth = 0.0; // pixels of the u range
     double TopHeight() const { return v.Size() * scale; }
     double SideHeight() const { return h.Size() * scale; }
-    double GridStep() const { return NiceStep(u.Size() / 10.0); }
 };
 
 // Each view's size is bounded, so a far actor or a shot straight up can't stretch a view into a

@@ -1,7 +1,8 @@
 #pragma once
-// The picture of a played scenario: a top view and a side view of every trajectory in one frame,
-// seen with the player on the left looking right; actors by name and coloured by what happened to
-// them; hits marked; a legend; and the story in time order beside it.
+// The picture of a played scenario: a top view and a side view in one frame, seen with the player
+// on the left looking right; actors by name and coloured by what happened to them; a legend; and
+// the story in time order beside it. The whole story shows every trajectory in full and each actor
+// where it started; a moment shows the scene as the replay page shows it paused at that time.
 
 #include <string>
 
@@ -10,5 +11,6 @@
 namespace sandbox {
 
 std::string TrajectorySvg(const Report& report);
+std::string MomentSvg(const Report& report, double time);
 
 } // namespace sandbox

@@ -17,12 +17,14 @@ namespace sandbox {
 namespace {
 
 TEST(PlotFrame, GridStepsAreRoundAndMultiplesNeverNegativeZero) {
-    const std::pair<double, double> steps[] = {{0.7, 1.0},  {1.5, 2.0},    {2.2, 2.5},
-                                               {4.0, 5.0},  {7.0, 10.0},   {230.0, 250.0},
-                                               {0.0, 1e-3}, {1.0e6, 1.0e6}};
+    const std::pair<double, double> steps[] = {{0.7, 1.0}, {1.5, 2.0},     {2.2, 2.5},
+                                               {4.0, 5.0}, {7.0, 10.0},    {230.0, 250.0},
+                                               {0.0, 1.0}, {1.0e6, 1.0e6}, {1.0e12, 5.0e9}};
     for (const auto& [raw, step] : steps) {
-        EXPECT_DOUBLE_EQ(NiceStep(raw), step) << raw;
+        EXPECT_DOUBLE_EQ(RoundStep(raw), step) << raw;
     }
+    // The grid's lines stand at least the spacing apart, and no farther than the next step allows.
+    EXPECT_DOUBLE_EQ(GridStep(0.5, 90.0), 200.0);
     const std::vector<double> values = Multiples({-0.5, 2.0}, 1.0);
     ASSERT_EQ(values.size(), 3u);
     EXPECT_FALSE(std::signbit(values[0]));

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
-#include <regex>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -214,19 +215,21 @@ struct NameBox {
     double left, top, right, bottom;
 };
 
-std::map<std::string, std::vector<NameBox>> NameBoxes(const std::string& svg) {
+std::map<std::string, std::vector<NameBox>> NameBoxes(const XmlElement& svg) {
     std::map<std::string, std::vector<NameBox>> boxes;
-    const std::regex name(
-        R"re(<text x="([-0-9.]+)" y="([-0-9.]+)" font-weight="bold"( text-anchor="end")? fill="#000000">([^<]*)</text>)re");
-    const std::size_t side = svg.find("<g id=\"side-view\">");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), name); it != std::sregex_iterator();
-         ++it) {
-        const std::smatch& m = *it;
-        const double x = std::stod(m[1]), y = std::stod(m[2]);
-        const double width = 7.2 * static_cast<double>(m[4].length()) + 2.0;
-        const double left = m[3].matched ? x - width : x;
-        const bool inSide = static_cast<std::size_t>(m.position(0)) > side;
-        boxes[inSide ? "side" : "top"].push_back({m[4], left, y - 11.0, left + width, y + 3.0});
+    for (const char* view : {"top-view", "side-view"}) {
+        for (const XmlElement* text : svg.FindById(view)->Descendants("text")) {
+            if (text->Attribute("font-weight") != "bold" || text->Attribute("fill") != "#000000") {
+                continue;
+            }
+            const double x = std::stod(text->Attribute("x")), y = std::stod(text->Attribute("y"));
+            const double width = 7.2 * static_cast<double>(text->text.size()) + 2.0;
+            const std::string anchor = text->Attribute("text-anchor");
+            const double left = anchor == "end"      ? x - width
+                                : anchor == "middle" ? x - width / 2.0
+                                                     : x;
+            boxes[view].push_back({text->text, left, y - 11.0, left + width, y + 3.0});
+        }
     }
     return boxes;
 }
@@ -253,7 +256,9 @@ TEST(Pictures, NamesNeverCoverEachOtherInEitherView) {
             arguments.insert(arguments.begin(), scenario);
         }
         ASSERT_EQ(process.Start(arguments).exitCode, 0);
-        const auto boxes = NameBoxes(ReadText(process.Folder() / "n.svg"));
+        const XmlParse svg = ParseXml(ReadText(process.Folder() / "n.svg"));
+        ASSERT_NE(svg.root, nullptr) << svg.error;
+        const auto boxes = NameBoxes(*svg.root);
         EXPECT_FALSE(boxes.empty());
         for (const auto& [view, names] : boxes) {
             for (std::size_t i = 0; i < names.size(); ++i) {
@@ -266,6 +271,159 @@ TEST(Pictures, NamesNeverCoverEachOtherInEitherView) {
                 }
             }
         }
+    }
+}
+
+// The picture of a moment shows a projectile from the moment it is launched to the moment it ends,
+// as the report gives them: nothing of it a quarter of an update before its launch, its dot a
+// quarter after; its dot a quarter of an update before its end, its cross or circle a quarter
+// after.
+TEST(Pictures, AMomentShowsAProjectileFromItsLaunchToItsEnd) {
+    SandboxProcess process;
+    ASSERT_EQ(process.Start({"--json", "r.json"}).exitCode, 0);
+    const json report = json::parse(ReadText(process.Folder() / "r.json"));
+    const double quarter = report["timeStep"].get<double>() / 4.0;
+    auto shapesAt = [&](double t, int id) {
+        char moment[32];
+        std::snprintf(moment, sizeof moment, "%.6f", t);
+        EXPECT_EQ(process.Start({"--svg", "m.svg", "--svg-at", moment}).exitCode, 0);
+        const XmlParse svg = ParseXml(ReadText(process.Folder() / "m.svg"));
+        std::set<std::string> shapes;
+        for (const char* tag : {"circle", "path"}) {
+            for (const XmlElement* e : svg.root->FindById("top-view")->Descendants(tag)) {
+                if (e->Attribute("data-key") == "projectile " + std::to_string(id)) {
+                    shapes.insert(e->Attribute("data-shape"));
+                }
+            }
+        }
+        return shapes;
+    };
+    for (const json& p : report["projectiles"]) {
+        const int id = p["id"];
+        SCOPED_TRACE("projectile " + std::to_string(id));
+        const double launch = p["launchTime"], end = p["endTime"];
+        EXPECT_TRUE(shapesAt(launch - quarter, id).empty());
+        EXPECT_EQ(shapesAt(launch + quarter, id), (std::set<std::string>{"path", "dot"}));
+        EXPECT_EQ(shapesAt(end - quarter, id), (std::set<std::string>{"path", "dot"}));
+        EXPECT_EQ(shapesAt(end + quarter, id), (std::set<std::string>{"path", "cross"}));
+    }
+}
+
+// Every name and every verdict under a name stays inside its view, in the whole story and at a
+// moment: none runs into the legend beside the views (the built-in scenario's rock stands near
+// the right edge), in every shipped scenario.
+TEST(Pictures, NamesAndVerdictsStayInsideTheirView) {
+    SandboxProcess process;
+    // The crate, passed over, stands nearest the right edge with a long verdict under its name.
+    std::vector<std::string> scenarios = ShippedScenarios();
+    scenarios.push_back(process
+                            .Write("edge.json", R"({"duration": 1.5,
+        "actors": [{"name": "wolf", "position": [300, 900, 0]},
+                   {"name": "crate", "position": [0, 2400, 0], "typeCode": "0x1F"}],
+        "timeline": [{"at": 0, "type": "message"}, {"at": 0.1, "type": "shoot"}]})")
+                            .string());
+    for (const std::string& scenario : scenarios) {
+        SCOPED_TRACE(scenario.empty() ? "built-in scenario" : scenario);
+        for (const char* moment : {"", "1.4"}) {
+            std::vector<std::string> arguments{"--svg", "v.svg"};
+            if (*moment != '\0') {
+                arguments.insert(arguments.end(), {"--svg-at", moment});
+            }
+            if (!scenario.empty()) {
+                arguments.insert(arguments.begin(), scenario);
+            }
+            ASSERT_EQ(process.Start(arguments).exitCode, 0);
+            const XmlParse svg = ParseXml(ReadText(process.Folder() / "v.svg"));
+            ASSERT_NE(svg.root, nullptr) << svg.error;
+            for (const char* view : {"top-view", "side-view"}) {
+                const XmlElement* panel = svg.root->FindById(view);
+                const XmlElement* frame = panel->Descendants("rect").front();
+                const double left = std::stod(frame->Attribute("x"));
+                const double right = left + std::stod(frame->Attribute("width"));
+                for (const XmlElement* text : panel->Descendants("text")) {
+                    const std::string key = text->Attribute("data-key");
+                    if (key.rfind("name ", 0) != 0 && key.rfind("note ", 0) != 0) {
+                        continue;
+                    }
+                    const bool note = key.rfind("note ", 0) == 0;
+                    const double width =
+                        (note ? 0.85 : 1.0) * (7.2 * static_cast<double>(text->text.size()) + 2.0);
+                    const double x = std::stod(text->Attribute("x"));
+                    const std::string anchor = text->Attribute("text-anchor");
+                    const double start = anchor == "end"      ? x - width
+                                         : anchor == "middle" ? x - width / 2.0
+                                                              : x;
+                    EXPECT_GE(start, left - 0.5) << view << " " << text->text;
+                    EXPECT_LE(start + width, right + 0.5) << view << " " << text->text;
+                }
+            }
+        }
+    }
+}
+
+// Where a passed-over actor stands on a hit one, the hit one is drawn over it: its red is not
+// lost under the grey.
+TEST(Pictures, AHitActorIsDrawnOverThosePassedOverAtItsSpot) {
+    SandboxProcess process;
+    process.Write("spot.json", R"({"duration": 1,
+        "actors": [{"name": "ghost", "position": [0, 800, 0], "exclusionTest": true},
+                   {"name": "wolf", "position": [0, 800, 0]},
+                   {"name": "shade", "position": [0, 800, 0], "exclusionTest": true}],
+        "timeline": [{"at": 0, "type": "message"}, {"at": 0.1, "type": "shoot"}]})");
+    for (const std::vector<std::string>& moment :
+         {std::vector<std::string>{}, std::vector<std::string>{"--svg-at", "1"}}) {
+        std::vector<std::string> arguments{"spot.json", "--svg", "spot.svg"};
+        arguments.insert(arguments.end(), moment.begin(), moment.end());
+        ASSERT_EQ(process.Start(arguments).exitCode, 0);
+        const XmlParse svg = ParseXml(ReadText(process.Folder() / "spot.svg"));
+        ASSERT_NE(svg.root, nullptr) << svg.error;
+        std::vector<std::string> fills;
+        for (const XmlElement* circle : svg.root->FindById("top-view")->Descendants("circle")) {
+            if (circle->Attribute("data-key").rfind("actor ", 0) == 0) {
+                fills.push_back(circle->Attribute("fill"));
+            }
+        }
+        ASSERT_FALSE(fills.empty());
+        EXPECT_EQ(fills.back(), "#d62728") << "the last actor drawn is the one that was hit";
+    }
+}
+
+// Two thousand arrows ending on one target: their numbers are gathered beside the mark, as one
+// text, and none is pushed away from it.
+TEST(Pictures, TheNumbersOfProjectilesEndingAtOneSpotAreGathered) {
+    std::string timeline = R"({"at": 0, "type": "message"})";
+    for (int i = 0; i < 2000; ++i) {
+        timeline += R"(, {"at": 0.1, "type": "shoot"})";
+    }
+    SandboxProcess process;
+    process.Write("many.json", R"({"duration": 1,
+        "actors": [{"name": "wolf", "position": [0, 900, 0]}],
+        "timeline": [)" + timeline +
+                                   "]}");
+    ASSERT_EQ(process.Start({"many.json", "--svg", "many.svg", "--quiet"}).exitCode, 0);
+    const XmlParse svg = ParseXml(ReadText(process.Folder() / "many.svg"));
+    ASSERT_NE(svg.root, nullptr) << svg.error;
+    for (const char* view : {"top-view", "side-view"}) {
+        SCOPED_TRACE(view);
+        std::vector<const XmlElement*> numbers;
+        const XmlElement* cross = nullptr;
+        for (const XmlElement* e : svg.root->FindById(view)->Descendants("text")) {
+            if (e->Attribute("data-key").rfind("number ", 0) == 0 &&
+                e->Attribute("fill") != "none") {
+                numbers.push_back(e);
+            }
+        }
+        for (const XmlElement* e : svg.root->FindById(view)->Descendants("path")) {
+            if (e->Attribute("data-shape") == "cross") {
+                cross = e;
+            }
+        }
+        ASSERT_EQ(numbers.size(), 1u);
+        EXPECT_EQ(numbers[0]->text, "1-2000");
+        ASSERT_NE(cross, nullptr);
+        EXPECT_LT(std::fabs(std::stod(numbers[0]->Attribute("data-y")) -
+                            std::stod(cross->Attribute("data-y"))),
+                  20.0);
     }
 }
 

@@ -15,32 +15,13 @@
 
 #include "csv_reader.h"
 #include "headless_browser.h"
+#include "page_probe.h"
 #include "sandbox_process.h"
 
 namespace sandbox_test {
 namespace {
 
 using nlohmann::json;
-
-// The page's probe, as the browser left it in the DOM; null when there is none.
-json Probe(const std::string& dom) {
-    const std::size_t open = dom.find("<pre id=\"probe\"");
-    const std::size_t start = open == std::string::npos ? open : dom.find('>', open);
-    const std::size_t end = start == std::string::npos ? start : dom.find("</pre>", start);
-    if (end == std::string::npos) {
-        return nullptr;
-    }
-    std::string text = dom.substr(start + 1, end - start - 1);
-    const std::pair<std::string, std::string> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&nbsp;", "\u00a0"}, {"&amp;", "&"}};
-    for (const auto& [entity, character] : entities) {
-        for (std::size_t at = text.find(entity); at != std::string::npos;
-             at = text.find(entity, at + character.size())) {
-            text.replace(at, entity.size(), character);
-        }
-    }
-    return json::parse(text, nullptr, false);
-}
 
 struct Sample {
     double time;
@@ -97,7 +78,7 @@ protected:
     json OpenAt(double time) const {
         char fragment[32];
         std::snprintf(fragment, sizeof fragment, "#t=%.4f", time);
-        return Probe(browser_.DumpDom(FileUrl(page_, fragment)));
+        return PageProbe(browser_.DumpDom(FileUrl(page_, fragment)));
     }
 
     static fs::path* scratch_;
@@ -275,7 +256,7 @@ TEST_F(ReplayPage, NamesCannotBreakOutOfThePageScript) {
         "actors": [{"name": "</script>\u2028wolf", "position": [0, 800, 0]}],
         "timeline": [{"at": 0, "type": "message"}, {"at": 0.1, "type": "shoot"}]})");
     const std::string dom = browser_.DumpDom(FileUrl(page_, "#t=0.2"));
-    const json probe = Probe(dom);
+    const json probe = PageProbe(dom);
     ASSERT_TRUE(probe.is_object());
     EXPECT_EQ(probe["errors"], json::array());
     EXPECT_EQ(probe["ready"], true);

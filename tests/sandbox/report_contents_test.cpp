@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -51,6 +53,8 @@ constexpr const char* kEveryVerdict = R"({"duration": 1,
   "unresolvedHandles": ["0x00ABCDEF"],
   "timeline": [{"at": 0, "type": "message"}, {"at": 0.1, "type": "shoot"}]})";
 
+// The report names a check only through the table of what each game call the scan made gives, and
+// that table is pinned here against the plug-in module's own order: every verdict it can give.
 TEST(ReportContents, EveryVerdictOfTheScanIsNamedForItsActor) {
     SandboxProcess process;
     const Played played = Play(process, kEveryVerdict);
@@ -96,6 +100,103 @@ TEST(ReportContents, EveryVerdictOfTheScanIsNamedForItsActor) {
     EXPECT_EQ(summary["projectiles"], json({{"total", 1}, {"hit", 1}, {"gone", 0}, {"flying", 0}}));
     EXPECT_EQ(summary["actors"], json({{"hit", 1}, {"targeted", 0}, {"passed over", 8}}));
     EXPECT_EQ(summary["hitsByActor"], json({{"deer", 1}}));
+}
+
+// Whether a cast qualifies, as the report tells it: how far the spell-cast sink went shows in its
+// calls to the game, and what it read of the spell's data, the scenario's description of the spell
+// says. Each spell below is set apart by one thing, cast with no companion: a spell that qualifies
+// makes the plug-in scan; one that does not leaves the target as it was, for the reason given.
+TEST(ReportContents, EachSpellThatDoesNotQualifyIsToldWhy) {
+    const struct {
+        const char* spell;
+        const char* caster;
+        const char* selection;
+        const char* reason; // a piece of it
+    } cases[] = {
+        {R"({"name": "s"})", "player", "nearest", "wolf: the nearest actor"},
+        {R"({"name": "s", "registered": false})", "player", "unchanged",
+         "does not qualify: its form id leads to no form"},
+        {R"({"name": "s", "isSpell": false})", "player", "unchanged",
+         "does not qualify: its form is not a spell"},
+        {R"({"name": "s", "nullFirstLink": true})", "player", "unchanged",
+         "does not qualify: it has no first linked object"},
+        {R"({"name": "s", "nullSecondLink": true})", "player", "unchanged",
+         "does not qualify: it has no second linked object"},
+        {R"({"name": "s", "deliveryByte": 2})", "player", "unchanged",
+         "does not qualify: its delivery byte is 2, not 1"},
+        {R"({"name": "s", "requiredField": 0})", "player", "unchanged",
+         "does not qualify: its required field is 0"},
+        {R"({"name": "s"})", "wolf", "unchanged", "the caster is wolf, not the player"},
+    };
+    SandboxProcess process;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.spell) + " cast by " + c.caster);
+        const Played played = Play(process, std::string(R"({"duration": 1,
+            "actors": [{"name": "wolf", "position": [0, 900, 0]}],
+            "spells": [)") + c.spell + R"(],
+            "timeline": [{"at": 0, "type": "message"},
+                         {"at": 0.1, "type": "cast", "spell": "s", "caster": ")" +
+                                                c.caster + R"(", "missile": false}]})");
+        ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+        const json& shot = played.report["shots"].at(0);
+        EXPECT_EQ(shot["selection"], c.selection);
+        EXPECT_THAT(shot["reason"].get<std::string>(), testing::HasSubstr(c.reason));
+    }
+}
+
+// Of two eligible actors at one distance the scan keeps the earlier: the report reads whom it
+// kept from the plug-in, also for a shot at the scenario's last moment, after which no update of
+// any projectile shows where it steers.
+TEST(ReportContents, ATieAtTheLastMomentNamesTheActorThePluginKept) {
+    SandboxProcess process;
+    for (const char* order : {"first", "second"}) {
+        SCOPED_TRACE(std::string("the twin listed ") + order);
+        const std::string deer = R"({"name": "deer", "position": [0, 800, 0]})";
+        const std::string twin = R"({"name": "twin", "position": [800, 0, 0]})";
+        const bool twinFirst = std::string(order) == "first";
+        const Played played =
+            Play(process, R"({"duration": 1, "actors": [)" +
+                              (twinFirst ? twin + "," + deer : deer + "," + twin) +
+                              R"(], "timeline": [{"at": 0, "type": "message"},
+                                                   {"at": 1, "type": "shoot"}]})");
+        ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+        const json& shot = played.report["shots"].at(0);
+        const char* kept = twinFirst ? "twin" : "deer";
+        const char* other = twinFirst ? "deer" : "twin";
+        EXPECT_EQ(shot["target"], kept);
+        std::map<std::string, std::string> verdicts;
+        for (const json& c : shot["candidates"]) {
+            verdicts[c["name"]] = c["verdict"];
+        }
+        EXPECT_EQ(verdicts[kept], "chosen");
+        EXPECT_EQ(verdicts[other], "tie at 800.0: the earlier in the actor list stays");
+        EXPECT_EQ(played.report["projectiles"].at(0)["updates"], 0);
+    }
+}
+
+// A projectile that hits nothing is gone once its lifetime of 10 s has passed: at the end of the
+// update that completes it, which the report, the JSON and the CSV all give.
+TEST(ReportContents, AProjectileThatHitsNothingIsGoneAtTheEndOfItsLifetime) {
+    SandboxProcess process;
+    const Played played = Play(process, R"({"duration": 12,
+        "timeline": [{"at": 0.5, "type": "shoot", "direction": [0, 0, 1]}]})",
+                               {"--csv", "r.csv"});
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+    const json& p = played.report["projectiles"].at(0);
+    const double step = played.report["timeStep"];
+    const int updates = p["updates"];
+    EXPECT_EQ(p["flight"], "gone");
+    EXPECT_GE(updates * step, 10.0 - 1e-9);
+    EXPECT_LT((updates - 1) * step, 10.0);
+    EXPECT_NEAR(p["endTime"].get<double>(), 0.5 + updates * step, 1e-6);
+    char gone[64];
+    std::snprintf(gone, sizeof gone, "missed: gone at %.3f s after %d updates",
+                  p["endTime"].get<double>(), updates);
+    EXPECT_EQ(p["outcome"], gone);
+    EXPECT_THAT(played.run.out, testing::HasSubstr(gone));
+    const auto csv = ParseCsv(ReadText(process.Folder() / "r.csv"));
+    ASSERT_TRUE(csv.has_value());
+    EXPECT_NEAR(std::stod(csv->back()[0]), p["endTime"].get<double>(), 1e-6);
 }
 
 // Steps that pass through a body between two updates' sample points.
@@ -205,7 +306,7 @@ TEST(ReportContents, ACrowdIsDrawnWithItsPassedOverActorsThinnedAndSaidSo) {
     ASSERT_NE(top, nullptr);
     std::size_t circles = 0;
     for (const XmlElement* circle : top->Descendants("circle")) {
-        circles += circle->Attribute("r") != "5" ? 1 : 0; // the miss marks are not actors
+        circles += circle->Attribute("data-key").rfind("actor ", 0) == 0 ? 1 : 0;
     }
     // The 1,000 passed-over actors nearest the player, and the one the arrow hit.
     EXPECT_EQ(circles, 1001u);

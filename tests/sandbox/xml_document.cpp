@@ -149,7 +149,7 @@ private:
             }
         }
         for (;;) {
-            Characters('<');
+            element->text += Characters('<');
             if (at_ >= text_.size()) {
                 Fail("<" + element->name + "> is never closed");
             }

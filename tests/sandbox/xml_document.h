@@ -14,6 +14,7 @@ struct XmlElement {
     std::string name;
     std::map<std::string, std::string> attributes; // values with the entities resolved
     std::vector<std::unique_ptr<XmlElement>> children;
+    std::string text; // the element's own character data, entities resolved
 
     std::string Attribute(const std::string& key) const;
     // Every element below this one (not itself) that has this name, in document order.

@@ -1,20 +1,17 @@
 "use strict";
-// The replay page: plays the recorded scenario in a top and a side view over game time. The
-// frame, the thinning of a crowd and the side each name goes were decided by the sandbox (as in
-// its picture); this script only scales, animates and answers the controls.
+// The replay page: plays the recorded scenario in a top and a side view over game time. Everything
+// it draws was decided by the sandbox and comes with the data: the frame, the colours and sizes
+// (data.style), which actors are drawn, the side each name goes at each moment, where each number
+// goes, what is marked at the edge. This script only turns that into items for the moment shown,
+// exactly as the sandbox's picture of a moment does (drawing.cpp), paints them through the camera,
+// and answers the controls.
 
 const data = JSON.parse(document.getElementById("replay-data").textContent);
+const style = data.style;
 const $ = (id) => document.getElementById(id);
-
-// The picture's legend colours.
-const HIT = "#d62728", TARGETED = "#ff7f0e", PASSED = "#9e9e9e", PLAYER = "#1a2f5e";
-const PALETTE = ["#1f77b4", "#2ca02c", "#9467bd", "#8c564b", "#e377c2",
-                 "#17becf", "#bcbd22", "#393b79", "#637939", "#7b4173"];
-const OUTCOME_COLOUR = { "hit": HIT, "targeted": TARGETED, "passed over": PASSED };
-const colourOf = (id) => PALETTE[(id - 1) % PALETTE.length];
-const MARGIN = { left: 48, right: 8, top: 6, bottom: 18 };
-const FONT = "bold 12px DejaVu Sans, Verdana, sans-serif";
 const f = data.frame;
+// Room around each view's plot for the grid's numbers.
+const MARGIN = { left: 48, right: 8, top: 6, bottom: 18 };
 
 // ----- Time --------------------------------------------------------------------------------
 
@@ -22,55 +19,61 @@ const state = { time: 0, playing: false, speed: 1, hover: -1 };
 
 function clampTime(t) { return Math.min(Math.max(t, 0), data.duration); }
 
-function lerp(a, b, s) { return [0, 1, 2].map((k) => a[k] + (b[k] - a[k]) * s); }
+function mix(a, b, s) { return [a[0] + (b[0] - a[0]) * s, a[1] + (b[1] - a[1]) * s, a[2] + (b[2] - a[2]) * s]; }
 
-function actorAt(actor, t) {
-  return lerp(actor.start, actor.end, data.duration > 0 ? clampTime(t) / data.duration : 0);
+// Where an actor stands at time t: it walks in a straight line over the scenario.
+function actorAt(a, t) {
+  const s = data.duration > 0 ? Math.min(Math.max(t / data.duration, 0), 1) : 0;
+  return mix(a.start, a.end, s);
 }
 
-function point(path, i) { return [path[3 * i], path[3 * i + 1], path[3 * i + 2]]; }
+function pathPoint(p, i) { return [p.path[3 * i], p.path[3 * i + 1], p.path[3 * i + 2]]; }
 
-// Where a projectile is at time t, between the recorded updates; null before its launch.
-// index: the update under way at t (its position is reached at the end of it).
-function projectileAt(p, t) {
-  const launchTime = p.launch[0];
-  if (t < launchTime) return null;
-  const times = p.times;
-  let lo = 0, hi = times.length;
-  while (lo < hi) { const mid = (lo + hi) >> 1; if (times[mid] <= t) lo = mid + 1; else hi = mid; }
-  if (lo >= times.length) {
-    return { at: times.length ? point(p.path, times.length - 1) : p.launch.slice(1), index: -1, done: true };
-  }
-  const fromTime = lo === 0 ? launchTime : times[lo - 1];
-  const from = lo === 0 ? p.launch.slice(1) : point(p.path, lo - 1);
-  const s = times[lo] > fromTime ? (t - fromTime) / (times[lo] - fromTime) : 1;
-  return { at: lerp(from, point(p.path, lo), s), index: lo, done: false };
+// When a projectile reaches the point of update i: the end of that update, or for a hit's last
+// update the moment it hit.
+function reached(p, i) {
+  return i + 1 === p.times.length && p.end === "hit" ? Math.min(p.times[i], p.endTime) : p.times[i];
 }
 
-function currentTarget(t) {
-  let target = -1;
-  for (const shot of data.shots) if (shot.time <= t) target = shot.target;
-  return target;
+// Where a projectile is at time t between its recorded updates, and the update under way (the
+// number of updates once it has made them all).
+function locate(p, t) {
+  const n = p.times.length;
+  let lo = 0, hi = n;
+  while (lo < hi) { const mid = (lo + hi) >> 1; if (reached(p, mid) <= t) lo = mid + 1; else hi = mid; }
+  if (lo === n) return { at: n === 0 ? p.launch : pathPoint(p, n - 1), update: n };
+  const fromTime = lo === 0 ? p.launchTime : reached(p, lo - 1);
+  const from = lo === 0 ? p.launch : pathPoint(p, lo - 1);
+  const span = reached(p, lo) - fromTime;
+  return { at: mix(from, pathPoint(p, lo), span > 0 ? (t - fromTime) / span : 1), update: lo };
 }
 
-// ----- Views -------------------------------------------------------------------------------
+// The last entry of a list of [time, value] pairs at or before t.
+function valueAt(list, t, none) {
+  let value = none;
+  for (const [time, v] of list) if (time <= t) value = v;
+  return value;
+}
+
+// ----- Views and the camera ----------------------------------------------------------------
 
 const views = {
-  top: { canvas: $("top-view"), vertical: (p) => p[1], height: f.v[1] - f.v[0] },
-  side: { canvas: $("side-view"), vertical: (p) => p[2], height: f.h[1] - f.h[0] },
+  top: { canvas: $("top-view"), rows: f.v[1] - f.v[0], labels: style.topLabels },
+  side: { canvas: $("side-view"), rows: f.h[1] - f.h[0], labels: style.sideLabels },
 };
 // The shown stretch: u0 at the left edge, each view's value at its top edge, pixels per unit.
 const camera = {};
 let fitScale = 1;
 
 function layout() {
-  const room = Math.max(420, Math.min(window.innerWidth - 340, 1000)) - MARGIN.left - MARGIN.right;
-  const plotWidth = (f.u[1] - f.u[0]) * f.scale;
-  fitScale = f.scale * Math.min(1, room / plotWidth);
+  const room = Math.max(420, Math.min(window.innerWidth - 300, 1000)) - MARGIN.left - MARGIN.right;
+  fitScale = f.scale * Math.min(1, room / f.width);
   for (const view of Object.values(views)) {
     const ratio = window.devicePixelRatio || 1;
-    view.width = (f.u[1] - f.u[0]) * fitScale + MARGIN.left + MARGIN.right;
-    view.heightPx = view.height * fitScale + MARGIN.top + MARGIN.bottom;
+    view.plotW = (f.u[1] - f.u[0]) * fitScale;
+    view.plotH = view.rows * fitScale;
+    view.width = view.plotW + MARGIN.left + MARGIN.right;
+    view.heightPx = view.plotH + MARGIN.top + MARGIN.bottom;
     view.canvas.style.width = view.width + "px";
     view.canvas.style.height = view.heightPx + "px";
     view.canvas.width = Math.round(view.width * ratio);
@@ -86,208 +89,244 @@ function resetCamera() {
   camera.scale = fitScale;
 }
 
-function toPixel(name, p) {
-  return [MARGIN.left + (p[0] - camera.u0) * camera.scale,
-          MARGIN.top + (camera[name] - views[name].vertical(p)) * camera.scale];
+// A point of the scene in a view's plot, in pixels from the plot's top-left corner.
+function project(name, p) {
+  return [(p[0] - camera.u0) * camera.scale,
+          (name === "top" ? camera.top - p[1] : camera.side - p[2]) * camera.scale];
 }
 
-function inside(view, [x, y]) {
-  return x >= MARGIN.left && x <= view.width - MARGIN.right &&
-         y >= MARGIN.top && y <= view.heightPx - MARGIN.bottom;
+function inside(view, x, y) { return x >= 0 && x <= view.plotW && y >= 0 && y <= view.plotH; }
+
+// ----- The moment, as items ----------------------------------------------------------------
+
+function radiusOf(a) { return Math.max(a.r * camera.scale, style.markLeastRadius); }
+function bodyWidth(r) { return Math.max(2 * r * camera.scale, style.bodyLeastWidth); }
+function dashOf(pair) { return pair[0] + " " + pair[1]; }
+
+// The items of one view at time t, in the order drawn, as the sandbox's picture of a moment.
+function momentItems(name, t) {
+  const view = views[name];
+  const items = [], labels = [];
+  const zoomedOut = camera.scale < fitScale * 0.999;
+  const onEdge = [];
+  data.actors.forEach((a, i) => {
+    const p = actorAt(a, t);
+    const [x, y] = project(name, p);
+    onEdge[i] = a.outlier && !inside(view, x, y);
+    if (onEdge[i]) {
+      const inset = style.edgeInset;
+      const cx = Math.min(Math.max(x, inset), view.plotW - inset);
+      const cy = Math.min(Math.max(y, inset), view.plotH - inset);
+      items.push({ shape: "diamond", key: "edge " + i, x: cx, y: cy, size: style.diamondHalf, colour: style.passedOver });
+      const right = cx > view.plotW / 2;
+      labels.push({ shape: "text", key: "edge " + i, x: cx + (right ? -style.edgeLabelDx : style.edgeLabelDx),
+                    y: cy + (cy < view.plotH / 2 ? style.edgeLabelDyBelow : style.edgeLabelDyAbove),
+                    text: a.name + " " + a.distance, anchor: right ? "end" : "start", font: "note", colour: style.note });
+      return;
+    }
+    if (name === "top") items.push({ shape: "disc", key: "actor " + i, x, y, size: radiusOf(a), colour: a.colour });
+    else items.push({ shape: "body", key: "actor " + i, x, y, size: bodyWidth(a.r), tall: a.height * camera.scale, colour: a.colour });
+  });
+
+  const rings = [[valueAt(data.targets, t, -1), "target", style.targetRing, style.targetRingWidth],
+                 [state.hover, "hover", style.hoverRing, style.hoverRingWidth]];
+  for (const [index, key, colour, width] of rings) {
+    if (index < 0 || onEdge[index]) continue;
+    const a = data.actors[index];
+    const [x, y] = project(name, actorAt(a, t));
+    if (name === "top") items.push({ shape: "ring", key, x, y, size: radiusOf(a) + style.ringGap, colour, width });
+    else items.push({ shape: "ring", key, x, y, size: bodyWidth(a.r) + 2 * style.ringGap, tall: a.height * camera.scale + style.ringGap, colour, width });
+  }
+
+  const [px, py] = project(name, data.playerAt);
+  if (name === "top") items.push({ shape: "triangle", key: "player", x: px, y: py, colour: style.player });
+  else items.push({ shape: "body", key: "player", x: px, y: py, size: Math.max(style.playerWidth * camera.scale, style.bodyLeastWidth), tall: style.playerHeight * camera.scale, colour: style.player });
+  labels.push({ shape: "text", key: "player", x: px + style.playerLabelDx, y: py + (name === "top" ? style.playerLabelDyTop : style.playerLabelDySide),
+                text: "player", anchor: "start", font: "name", colour: style.player });
+
+  for (const p of data.projectiles) {
+    if (t < p.launchTime) continue;
+    const now = locate(p, t);
+    const key = "projectile " + p.id;
+    const trail = [p.launch];
+    for (let i = 0; i < now.update; ++i) trail.push(pathPoint(p, i));
+    trail.push(now.at);
+    items.push({ shape: "path", key, points: trail.flatMap((q) => project(name, q)), colour: p.colour,
+                 dash: p.steered ? "" : dashOf(style.unsteeredDash), width: style.trailWidth });
+    if (p.end !== "flying" && t >= p.endTime) {
+      const [ex, ey] = project(name, p.endMarks[name === "top" ? 0 : 1]);
+      items.push(p.end === "hit" ? { shape: "cross", key, x: ex, y: ey, size: style.crossHalf, colour: p.colour }
+                                 : { shape: "circle", key, x: ex, y: ey, size: style.missRadius, colour: p.colour });
+      continue;
+    }
+    const [x, y] = project(name, now.at);
+    items.push({ shape: "dot", key, x, y, size: style.dotRadius, colour: p.colour });
+    const aim = now.update < p.aims.length ? p.aims[now.update] : -1;
+    if (aim >= 0) {
+      const a = data.actors[aim];
+      const began = now.update === 0 ? p.launchTime : p.times[now.update - 1];
+      const point = actorAt(a, began);
+      point[2] += a.aim;
+      const [ax, ay] = project(name, point);
+      items.push({ shape: "path", key: "aim " + p.id, points: [x, y, ax, ay], colour: p.colour, dash: dashOf(style.aimDash), width: style.aimWidth });
+      items.push({ shape: "ring", key: "aim " + p.id, x: ax, y: ay, size: style.aimRadius, colour: p.colour, width: style.aimWidth });
+    }
+    const left = x + style.numberRightRoom > view.plotW;
+    labels.push({ shape: "text", key: "flying " + p.id, x: x + (left ? style.numberLeftDx : style.numberDx), y: y + style.numberDy,
+                  text: String(p.id), anchor: left ? "end" : "start", font: "number", colour: p.colour });
+  }
+
+  data.numbers[name].forEach((spot, k) => {
+    const text = valueAt(spot.texts, t, null);
+    if (text === null) return;
+    const [x, y] = project(name, spot.at);
+    labels.push({ shape: "text", key: "number " + k, x: x + spot.dx, y: y + spot.dy, text, anchor: spot.anchor, font: "number", colour: spot.colour });
+  });
+
+  data.actors.forEach((a, i) => {
+    if (onEdge[i]) return;
+    // An outlier the view holds anyway has no side of its own: it goes right.
+    const side = a.outlier ? 0 : valueAt(a[name], t, null);
+    if (side === null || (zoomedOut && a.yields)) return;
+    const place = view.labels[side];
+    const p = actorAt(a, t);
+    const r = radiusOf(a);
+    const [mx, my] = name === "top" ? project(name, p) : project(name, [p[0], p[1], p[2] + a.height]);
+    const label = { shape: "text", key: "name " + i, x: mx + place.dxPerRadius * r + place.dx0, y: my + place.dyPerRadius * r + place.dy0,
+                    text: a.name, anchor: place.anchor, font: "name", colour: style.name };
+    labels.push(label);
+    if (name === "top" && a.note && !a.outlier) {
+      labels.push({ ...label, key: "note " + i, y: label.y + style.noteBelowName, text: a.note, font: "note", colour: style.note });
+    }
+  });
+  return items.concat(labels);
 }
 
-function niceStep(raw) {
-  const magnitude = Math.pow(10, Math.floor(Math.log10(Math.max(raw, 1e-3))));
-  for (const m of [1, 2, 2.5, 5]) if (raw <= m * magnitude) return m * magnitude;
-  return 10 * magnitude;
+// ----- Painting ----------------------------------------------------------------------------
+
+function fontOf(role) {
+  if (role === "name") return "bold " + style.nameSize + "px " + style.fontFamily;
+  if (role === "number") return "bold " + style.numberSize + "px " + style.fontFamily;
+  return style.noteSize + "px " + style.fontFamily;
+}
+
+function dash(ctx, pattern) { ctx.setLineDash(pattern ? pattern.split(" ").map(Number) : []); }
+
+// A run of marks of one colour is filled and outlined at once: a crowd of a thousand stays quick.
+function paintBodies(ctx, run) {
+  const shape = new Path2D();
+  for (const item of run) {
+    if (item.shape === "disc") { shape.moveTo(item.x + item.size, item.y); shape.arc(item.x, item.y, item.size, 0, 2 * Math.PI); }
+    else shape.rect(item.x - item.size / 2, item.y - item.tall, item.size, item.tall);
+  }
+  const colour = run[0].colour;
+  if (run[0].key === "player") { ctx.fillStyle = colour; ctx.fill(shape); return; }
+  ctx.globalAlpha = style.markOpacity; ctx.fillStyle = colour; ctx.fill(shape); ctx.globalAlpha = 1;
+  ctx.strokeStyle = colour; ctx.lineWidth = style.markStroke; dash(ctx, ""); ctx.stroke(shape);
+}
+
+function paintItem(ctx, item) {
+  const { x, y, size, colour } = item;
+  ctx.beginPath();
+  switch (item.shape) {
+    case "triangle": {
+      const v = style.playerTriangle;
+      ctx.moveTo(x + v[0], y + v[1]); ctx.lineTo(x + v[2], y + v[3]); ctx.lineTo(x + v[4], y + v[5]);
+      ctx.fillStyle = colour; ctx.fill(); return;
+    }
+    case "diamond":
+      ctx.moveTo(x + size, y); ctx.lineTo(x, y - size); ctx.lineTo(x - size, y); ctx.lineTo(x, y + size);
+      ctx.fillStyle = colour; ctx.fill(); return;
+    case "ring":
+      if (item.tall) ctx.rect(x - size / 2, y - item.tall, size, item.tall); else ctx.arc(x, y, size, 0, 2 * Math.PI);
+      ctx.strokeStyle = colour; ctx.lineWidth = item.width; dash(ctx, ""); ctx.stroke(); return;
+    case "cross":
+      for (const [ink, width] of [[style.halo, style.crossUnderWidth], [colour, style.crossWidth]]) {
+        ctx.beginPath(); ctx.moveTo(x - size, y - size); ctx.lineTo(x + size, y + size); ctx.moveTo(x - size, y + size); ctx.lineTo(x + size, y - size);
+        ctx.strokeStyle = ink; ctx.lineWidth = width; dash(ctx, ""); ctx.stroke();
+      }
+      return;
+    case "circle":
+      ctx.arc(x, y, size, 0, 2 * Math.PI); ctx.fillStyle = style.halo; ctx.fill();
+      ctx.strokeStyle = colour; ctx.lineWidth = style.missWidth; dash(ctx, ""); ctx.stroke(); return;
+    case "dot":
+      ctx.arc(x, y, size, 0, 2 * Math.PI); ctx.fillStyle = colour; ctx.fill(); return;
+    case "path":
+      ctx.moveTo(item.points[0], item.points[1]);
+      for (let i = 2; i < item.points.length; i += 2) ctx.lineTo(item.points[i], item.points[i + 1]);
+      ctx.strokeStyle = colour; ctx.lineWidth = item.width; ctx.lineJoin = "round"; dash(ctx, item.dash); ctx.stroke(); dash(ctx, ""); return;
+    case "text":
+      ctx.font = fontOf(item.font); ctx.textAlign = item.anchor === "middle" ? "center" : item.anchor;
+      ctx.lineWidth = style.haloWidth; ctx.strokeStyle = style.halo; dash(ctx, ""); ctx.strokeText(item.text, x, y);
+      ctx.fillStyle = colour; ctx.fillText(item.text, x, y); return;
+  }
+}
+
+function paint(ctx, items) {
+  for (let i = 0; i < items.length;) {
+    const item = items[i];
+    if (item.shape === "disc" || item.shape === "body") {
+      let j = i + 1;
+      while (j < items.length && items[j].shape === item.shape && items[j].colour === item.colour && items[j].key !== "player" && item.key !== "player") ++j;
+      paintBodies(ctx, items.slice(i, j));
+      i = j;
+      continue;
+    }
+    paintItem(ctx, item);
+    ++i;
+  }
+}
+
+// The smallest of the sandbox's round steps whose lines stand at least the style's spacing apart.
+function gridStep() {
+  for (const step of data.gridSteps) if (step * camera.scale >= style.gridSpacing) return step;
+  return data.gridSteps[data.gridSteps.length - 1];
 }
 
 function grid(ctx, name, view) {
-  const step = niceStep(70 / camera.scale);
-  const w = view.width - MARGIN.right, h = view.heightPx - MARGIN.bottom;
-  ctx.strokeStyle = "#e6e6e6"; ctx.fillStyle = "#888"; ctx.lineWidth = 1;
-  ctx.font = "10px DejaVu Sans, Verdana, sans-serif";
+  const step = gridStep();
+  const w = view.plotW, h = view.plotH;
+  ctx.strokeStyle = style.gridLine; ctx.fillStyle = style.gridText; ctx.lineWidth = 1; dash(ctx, "");
+  ctx.font = style.gridSize + "px " + style.fontFamily;
   ctx.textAlign = "center";
-  const uHigh = camera.u0 + (w - MARGIN.left) / camera.scale;
+  const uHigh = camera.u0 + w / camera.scale;
   for (let u = Math.ceil(camera.u0 / step) * step; u <= uHigh; u += step) {
     const x = MARGIN.left + (u - camera.u0) * camera.scale;
-    ctx.beginPath(); ctx.moveTo(x, MARGIN.top); ctx.lineTo(x, h); ctx.stroke();
-    ctx.fillText(String(Math.round(u) + 0), x, h + 12);
+    ctx.beginPath(); ctx.moveTo(x, MARGIN.top); ctx.lineTo(x, MARGIN.top + h); ctx.stroke();
+    ctx.fillText(String(Math.round(u) + 0), x, MARGIN.top + h + 12);
   }
   ctx.textAlign = "right";
-  const vLow = camera[name] - (h - MARGIN.top) / camera.scale;
-  for (let v = Math.ceil(vLow / step) * step; v <= camera[name]; v += step) {
-    const y = MARGIN.top + (camera[name] - v) * camera.scale;
-    ctx.beginPath(); ctx.moveTo(MARGIN.left, y); ctx.lineTo(w, y); ctx.stroke();
+  const high = camera[name], low = high - h / camera.scale;
+  for (let v = Math.ceil(low / step) * step; v <= high; v += step) {
+    const y = MARGIN.top + (high - v) * camera.scale;
+    ctx.beginPath(); ctx.moveTo(MARGIN.left, y); ctx.lineTo(MARGIN.left + w, y); ctx.stroke();
     ctx.fillText(String(Math.round(v) + 0), MARGIN.left - 4, y + 3.5);
   }
+  return step;
 }
 
-// The same offsets as the sandbox's label placement, for the mark's size as drawn now.
-function labelOffset(side, r, width, top) {
-  switch (side) {
-    case "left": return [-r - 4, top ? -2 : -4, "end"];
-    case "above": return [-width / 2, -r - 4, "start"];
-    case "below": return [-width / 2, r + 14, "start"];
-    default: return [r + 4, top ? -2 : -4, "start"];
-  }
-}
-
-// A projectile's number goes on the first line down from its mark (lines 13 px apart) that no
-// number already drawn within 16 px across covers. Each such number blocks at most two lines, so
-// one look at each finds the line: many shots ending in one place must not cost a pass per line.
-function numberLine(numbers, x, y) {
-  const first = y - 8;
-  const blocked = new Set();
-  for (const [nx, ny] of numbers) {
-    if (Math.abs(nx - x) >= 16) continue;
-    const below = Math.floor((ny - first) / 13);
-    for (const line of [below, below + 1]) {
-      if (line >= 0 && Math.abs(ny - (first + 13 * line)) < 12.999) blocked.add(line);
-    }
-  }
-  let line = 0;
-  while (blocked.has(line)) line++;
-  return first + 13 * line;
-}
-
-function haloText(ctx, text, x, y, colour) {
-  ctx.lineWidth = 3; ctx.strokeStyle = "rgba(255,255,255,0.85)"; ctx.strokeText(text, x, y);
-  ctx.fillStyle = colour; ctx.fillText(text, x, y);
-}
-
-function drawActors(ctx, name, view, t, target) {
-  const top = name === "top";
-  const zoomedOut = camera.scale < fitScale * 0.999;
-  const edges = [], shown = [];
-  // Passed-over actors, the crowd, go into one shape filled at once: a big world stays quick.
-  const crowd = new Path2D();
-  data.actors.forEach((a, i) => {
-    const [x, y] = toPixel(name, actorAt(a, t));
-    const r = Math.max(a.r * camera.scale, 5);
-    if (a.outlier && !inside(view, [x, y])) { edges.push([a, x, y]); return; }
-    shown.push([a, i, x, y, r]);
-    const body = a.outcome === "passed over" ? crowd : new Path2D();
-    const w = Math.max(a.r * 2 * camera.scale, 6), hgt = a.height * camera.scale;
-    if (top) { body.moveTo(x + r, y); body.arc(x, y, r, 0, 2 * Math.PI); }
-    else body.rect(x - w / 2, y - hgt, w, hgt);
-    if (body !== crowd) {
-      ctx.fillStyle = OUTCOME_COLOUR[a.outcome]; ctx.globalAlpha = 0.6; ctx.fill(body); ctx.globalAlpha = 1;
-    }
-    if (i === target || i === state.hover) {
-      ctx.lineWidth = i === target ? 3 : 2; ctx.strokeStyle = i === target ? "#000" : "#555";
-      ctx.beginPath();
-      if (top) ctx.arc(x, y, r + 3, 0, 2 * Math.PI);
-      else ctx.rect(x - w / 2 - 3, y - hgt - 3, w + 6, hgt + 3);
-      ctx.stroke();
-    }
-  });
-  ctx.fillStyle = PASSED; ctx.globalAlpha = 0.45; ctx.fill(crowd); ctx.globalAlpha = 1;
-  for (const [a, , x, y, r] of shown) {
-    // An outlier the view holds anyway has no place of its own for its name: it goes right.
-    const side = a.outlier ? "right" : top ? a.top : a.side;
-    if (side === null || (zoomedOut && a.outcome === "passed over")) continue;
-    ctx.font = FONT;
-    const width = ctx.measureText(a.name).width;
-    const anchorY = top ? y : y - a.height * camera.scale;
-    const [dx, dy, align] = labelOffset(side, top ? r : Math.max(r, 3), width, top);
-    ctx.textAlign = align;
-    haloText(ctx, a.name, x + dx, anchorY + dy, "#000");
-    if (top && a.outcome === "passed over" && a.note) {
-      ctx.font = "10.5px DejaVu Sans, Verdana, sans-serif";
-      haloText(ctx, a.note, x + dx, anchorY + dy + 13, "#555");
-    }
-  }
-  // Far outliers: a marker at the edge, toward them, with their distance.
-  for (const [a, x, y] of edges) {
-    const cx = Math.min(Math.max(x, MARGIN.left + 6), view.width - MARGIN.right - 6);
-    const cy = Math.min(Math.max(y, MARGIN.top + 6), view.heightPx - MARGIN.bottom - 6);
-    ctx.fillStyle = PASSED;
-    ctx.beginPath(); ctx.moveTo(cx + 6, cy); ctx.lineTo(cx, cy - 6); ctx.lineTo(cx - 6, cy); ctx.lineTo(cx, cy + 6); ctx.fill();
-    ctx.font = "10.5px DejaVu Sans, Verdana, sans-serif";
-    ctx.textAlign = cx > view.width / 2 ? "end" : "start";
-    haloText(ctx, a.name + " " + a.distance.toLocaleString("en") + " away", cx + (cx > view.width / 2 ? -9 : 9), cy + (cy < view.heightPx / 2 ? 14 : -6), "#555");
-  }
-}
-
-function drawPlayer(ctx, name) {
-  const [x, y] = toPixel(name, [0, 0, 0]);
-  ctx.fillStyle = PLAYER;
-  ctx.beginPath();
-  if (name === "top") { ctx.moveTo(x + 14, y); ctx.lineTo(x - 8, y - 9); ctx.lineTo(x - 8, y + 9); ctx.fill(); }
-  else { const w = Math.max(80 * camera.scale, 6); ctx.fillRect(x - w / 2, y - data.playerHeight * camera.scale, w, data.playerHeight * camera.scale); }
-  ctx.font = FONT; ctx.textAlign = "start";
-  haloText(ctx, "player", x - 4, y + (name === "top" ? 24 : 14), PLAYER);
-}
-
-function drawProjectiles(ctx, name, t, probe) {
-  const numbers = []; // where numbers went: a number that would cover another moves down a line
-  for (const p of data.projectiles) {
-    const now = projectileAt(p, t);
-    if (now === null) continue;
-    const colour = colourOf(p.id);
-    // The trail: every place it has been.
-    ctx.strokeStyle = colour; ctx.lineWidth = 2.2; ctx.lineJoin = "round";
-    ctx.setLineDash(p.steered ? [] : [9, 5]);
-    ctx.beginPath();
-    ctx.moveTo(...toPixel(name, p.launch.slice(1)));
-    const upTo = now.index < 0 ? p.times.length : now.index;
-    for (let i = 0; i < upTo; ++i) ctx.lineTo(...toPixel(name, point(p.path, i)));
-    const [x, y] = toPixel(name, now.at);
-    ctx.lineTo(x, y); ctx.stroke(); ctx.setLineDash([]);
-    const ended = t >= p.endTime && p.end !== "flying";
-    if (!ended) {
-      // The aim point it turned toward in the update under way.
-      const aim = now.index >= 0 ? p.aims[now.index] : -1;
-      if (aim >= 0) {
-        const actor = data.actors[aim];
-        const at = actorAt(actor, p.times[now.index] - data.step);
-        const [ax, ay] = toPixel(name, [at[0], at[1], at[2] + actor.aim]);
-        ctx.strokeStyle = colour; ctx.lineWidth = 1; ctx.setLineDash([2, 3]);
-        ctx.beginPath(); ctx.moveTo(x, y); ctx.lineTo(ax, ay); ctx.stroke(); ctx.setLineDash([]);
-        ctx.beginPath(); ctx.arc(ax, ay, 3, 0, 2 * Math.PI); ctx.stroke();
-      }
-      ctx.fillStyle = colour;
-      ctx.beginPath(); ctx.arc(x, y, 4.5, 0, 2 * Math.PI); ctx.fill();
-    } else if (p.end === "hit") {
-      ctx.lineWidth = 5; ctx.strokeStyle = "#fff";
-      for (const c of ["#fff", colour]) {
-        ctx.strokeStyle = c; ctx.lineWidth = c === "#fff" ? 5 : 2.5;
-        ctx.beginPath(); ctx.moveTo(x - 6, y - 6); ctx.lineTo(x + 6, y + 6); ctx.moveTo(x - 6, y + 6); ctx.lineTo(x + 6, y - 6); ctx.stroke();
-      }
-    } else {
-      ctx.fillStyle = "#fff"; ctx.strokeStyle = colour; ctx.lineWidth = 2;
-      ctx.beginPath(); ctx.arc(x, y, 5, 0, 2 * Math.PI); ctx.fill(); ctx.stroke();
-    }
-    ctx.font = FONT; ctx.textAlign = "start";
-    const ly = numberLine(numbers, x, y);
-    numbers.push([x, ly]);
-    haloText(ctx, String(p.id), x + 8, ly, colour);
-    probe.push({ id: p.id, view: name, x, y });
-  }
-}
+let lastDrawMs = 0;
+let lastItems = {};
+let lastStep = 0;
 
 function draw() {
   const began = performance.now();
   const t = state.time;
-  const target = currentTarget(t);
-  const drawn = [];
   for (const [name, view] of Object.entries(views)) {
     const ctx = view.canvas.getContext("2d");
     ctx.setTransform(view.ratio, 0, 0, view.ratio, 0, 0);
     ctx.clearRect(0, 0, view.width, view.heightPx);
-    grid(ctx, name, view);
+    ctx.fillStyle = style.background; ctx.fillRect(MARGIN.left, MARGIN.top, view.plotW, view.plotH);
+    lastStep = grid(ctx, name, view);
+    const items = momentItems(name, t);
     ctx.save();
-    ctx.beginPath();
-    ctx.rect(MARGIN.left, MARGIN.top, view.width - MARGIN.left - MARGIN.right, view.heightPx - MARGIN.top - MARGIN.bottom);
-    ctx.clip();
-    drawActors(ctx, name, view, t, target);
-    drawPlayer(ctx, name);
-    drawProjectiles(ctx, name, t, drawn);
+    ctx.beginPath(); ctx.rect(MARGIN.left, MARGIN.top, view.plotW, view.plotH); ctx.clip();
+    ctx.translate(MARGIN.left, MARGIN.top);
+    paint(ctx, items);
     ctx.restore();
+    lastItems[name] = items;
   }
-  // Homing starts on, and each notification switches it.
-  const switches = data.story.filter((line) => line.kind === "notification" && line.time <= t).length;
+  const switches = data.homing.filter((time) => time <= t).length;
   $("clock").textContent = t.toFixed(3) + " s";
   $("homing").textContent = switches % 2 ? "homing off" : "homing on";
   $("homing").className = switches % 2 ? "off" : "on";
@@ -296,13 +335,12 @@ function draw() {
   $("link").href = "#t=" + t.toFixed(3);
   markEvents(t);
   lastDrawMs = performance.now() - began;
-  if (!state.playing) writeProbe(drawn);
+  if (!state.playing) writeProbe();
 }
 
 // ----- Events and the inspector --------------------------------------------------------------
 
 const eventItems = [];
-let lastDrawMs = 0;
 
 function buildEvents() {
   const list = $("events");
@@ -311,7 +349,7 @@ function buildEvents() {
     item.className = line.kind;
     if (line.projectile) {
       const badge = document.createElement("span");
-      badge.className = "badge"; badge.style.background = colourOf(line.projectile);
+      badge.className = "badge"; badge.style.background = line.colour;
       badge.textContent = line.projectile;
       item.append(badge);
     }
@@ -342,7 +380,7 @@ function inspect(index) {
   const a = data.actors[index];
   box.replaceChildren();
   const name = document.createElement("b");
-  name.textContent = a.name + ": " + { "hit": "hit", "targeted": "targeted, not hit", "passed over": "passed over" }[a.outcome] + ", " + a.distance.toLocaleString("en") + " from the player";
+  name.textContent = a.name + ": " + { "hit": "hit", "targeted": "targeted, not hit", "passed over": "passed over" }[a.outcome] + ", " + a.distance.replace(" away", "") + " from the player";
   box.append(name);
   for (const shot of data.shots) {
     let verdict = null;
@@ -354,27 +392,39 @@ function inspect(index) {
   }
 }
 
+// The actor whose mark is under the pointer, from what was drawn last.
 function actorUnder(name, x, y) {
   let best = -1, bestDistance = Infinity;
-  data.actors.forEach((a, i) => {
-    const [ax, ay] = toPixel(name, actorAt(a, state.time));
-    const r = Math.max(a.r * camera.scale, 5) + 4;
-    const cy = name === "top" ? ay : ay - a.height * camera.scale / 2;
-    const d = name === "top" ? Math.hypot(x - ax, y - cy) : Math.max(Math.abs(x - ax) - r + 4, Math.abs(y - cy) - a.height * camera.scale / 2, 0);
-    if (d <= (name === "top" ? r : 4) && d < bestDistance) { best = i; bestDistance = d; }
-  });
+  for (const item of lastItems[name] || []) {
+    if (!item.key.startsWith("actor ") || (item.shape !== "disc" && item.shape !== "body")) continue;
+    const px = x - MARGIN.left, py = y - MARGIN.top;
+    const d = item.shape === "disc" ? Math.hypot(px - item.x, py - item.y) - item.size
+      : Math.max(Math.abs(px - item.x) - item.size / 2, py - item.y, item.y - item.tall - py, 0);
+    if (d <= 4 && d < bestDistance) { best = Number(item.key.slice(6)); bestDistance = d; }
+  }
   return best;
 }
 
 // ----- The probe ---------------------------------------------------------------------------
 
 // What the page drew, for the browser tests: read from the DOM, never shown.
-function writeProbe(drawn) {
+function writeProbe() {
   const probe = window.replayProbe;
   probe.time = state.time;
   probe.camera = { u0: camera.u0, top: camera.top, side: camera.side, scale: camera.scale, margin: MARGIN };
+  probe.frameScale = f.scale;
+  probe.gridStep = lastStep;
   probe.axes = data.axes;
-  probe.projectiles = drawn;
+  probe.items = lastItems;
+  // Each projectile in flight or ended, where it is now: in the canvas's pixels.
+  probe.projectiles = [];
+  for (const name of Object.keys(views)) {
+    for (const p of data.projectiles) {
+      if (state.time < p.launchTime) continue;
+      const [x, y] = project(name, locate(p, state.time).at);
+      probe.projectiles.push({ id: p.id, view: name, x: x + MARGIN.left, y: y + MARGIN.top });
+    }
+  }
   probe.events = eventItems.map((e) => ({ time: e.line.time, kind: e.line.kind, text: e.line.text, past: e.item.classList.contains("past") }));
   probe.actors = data.actors.length;
   probe.drawMs = lastDrawMs; // how long the last frame took to draw, for a look at a big world
@@ -441,7 +491,7 @@ function wireControls() {
       camera.u0 = u - (e.offsetX - MARGIN.left) / scale;
       camera[name] = w + (e.offsetY - MARGIN.top) / scale;
       const other = name === "top" ? "side" : "top";
-      const half = (views[other].heightPx - MARGIN.top - MARGIN.bottom) / 2;
+      const half = views[other].plotH / 2;
       camera[other] = camera[other] - half / camera.scale + half / scale;
       camera.scale = scale;
       draw();
@@ -467,16 +517,21 @@ function wireControls() {
 }
 
 function legend() {
-  const items = [[PLAYER, "player"], [HIT, "hit"], [TARGETED, "targeted, not hit"], [PASSED, "passed over"]];
   const box = $("legend");
-  for (const [colour, text] of items) {
+  for (const entry of data.legend) {
     const span = document.createElement("span");
-    const dot = document.createElement("i"); dot.style.background = colour;
-    span.append(dot, text); box.append(span);
+    const mark = document.createElement("i");
+    mark.className = entry.symbol;
+    if (entry.symbol === "actor" || entry.symbol === "player") mark.style.background = entry.colour;
+    else mark.style.borderColor = entry.colour;
+    if (entry.dash) mark.style.borderTopStyle = entry.symbol === "aim" ? "dotted" : "dashed";
+    if (entry.symbol === "hit" || entry.symbol === "miss") {
+      mark.style.color = entry.colour;
+      mark.textContent = entry.symbol === "hit" ? "\u2715" : "\u25CB";
+    }
+    span.append(mark, entry.text);
+    box.append(span);
   }
-  const more = document.createElement("div");
-  more.textContent = "Solid line: steered by Veerbolt; dashed: never steered. Dotted: the aim point of this update. Black ring: the current target. \u2715 hit, \u25CB miss.";
-  box.append(more);
 }
 
 // #t=SECONDS: that moment of game time, paused.
@@ -487,8 +542,8 @@ function openAtHash() {
 }
 
 function start() {
-  document.title = "Veerbolt replay: " + data.name;
-  $("title").textContent = "Veerbolt replay: " + data.name;
+  document.title = data.title.replace("Veerbolt sandbox", "Veerbolt replay");
+  $("title").textContent = document.title;
   $("description").textContent = data.description;
   $("description").title = data.description;
   $("left-out").textContent = data.leftOut;
