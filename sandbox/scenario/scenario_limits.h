@@ -33,4 +33,12 @@ inline constexpr double kMaxUpdates = 1.0e6;
 // A direction shorter than this would lose its length to single-precision squares.
 inline constexpr double kMinDirectionLength = 1.0e-6;
 
+// What a played scenario keeps grows with what its report shows: every scan verdict and every
+// update of every projectile. A scenario that could give more than these is refused before it is
+// played, so that the sandbox's memory stays bounded (about 16 bytes a verdict, 32 an update, and
+// some 2.5 kB for each actor the simulated game holds).
+inline constexpr std::size_t kMaxActors = 200'000;
+inline constexpr std::size_t kMaxScanVerdicts = 10'000'000;
+inline constexpr std::size_t kMaxProjectileUpdates = 5'000'000;
+
 } // namespace sandbox

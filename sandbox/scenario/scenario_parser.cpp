@@ -9,6 +9,7 @@
 #include "sandbox/scenario/scenario_file.h"
 #include "sandbox/scenario/scenario_limits.h"
 #include "sandbox/scenario/scenario_sections.h"
+#include "sandbox/scenario/scenario_size.h"
 
 namespace sandbox {
 namespace {
@@ -67,6 +68,7 @@ Scenario ReadScenario(const JsonValue& document, const std::string& fallbackName
     }
     scenario.timeline = ReadTimeline(root.Get("timeline"), scenario, refs);
     root.Finish();
+    CheckScenarioSize(scenario);
     return scenario;
 }
 

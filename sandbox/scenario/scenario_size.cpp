@@ -1,0 +1,54 @@
+#include "sandbox/scenario/scenario_size.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sandbox/common/text.h"
+#include "sandbox/scenario/scenario_error.h"
+#include "sandbox/scenario/scenario_limits.h"
+
+namespace sandbox {
+
+void CheckScenarioSize(const Scenario& scenario) {
+    if (scenario.actors.size() > kMaxActors) {
+        throw ScenarioError("actors: " + Grouped(scenario.actors.size()) +
+                            " actors; a scenario holds at most " + Grouped(kMaxActors));
+    }
+    // A projectile flies until the scenario ends or its lifetime is over, one update a step.
+    const double lifetime = sim::ProjectileDesc{}.lifetime;
+    const auto stepsIn = [&](double seconds) {
+        return static_cast<std::size_t>(std::ceil(seconds / scenario.timeStep)) + 1;
+    };
+    std::size_t events = 0;
+    std::size_t updates = 0;
+    for (const Event& event : scenario.timeline) {
+        const bool shot = event.type == EventType::Shoot;
+        const bool cast = event.type == EventType::Cast;
+        events += shot || cast ? 1 : 0;
+        if (shot || (cast && event.missile)) {
+            updates += std::min(stepsIn(lifetime), stepsIn(scenario.duration - event.at));
+        }
+    }
+    std::size_t listed = scenario.unresolvedHandles.size() + 1; // the player
+    for (const sim::ActorDesc& actor : scenario.actors) {
+        listed += actor.inActorList ? 1 : 0;
+    }
+    const std::size_t verdicts = events * listed;
+    if (events > 0 && verdicts / events != listed) {
+        throw ScenarioError("timeline: far too many shots and casts for the actor list");
+    }
+    if (verdicts > kMaxScanVerdicts) {
+        throw ScenarioError("timeline: " + Grouped(events) + " shots and casts among " +
+                            Grouped(listed) + " listed handles could give " + Grouped(verdicts) +
+                            " scan verdicts; a scenario may give at most " +
+                            Grouped(kMaxScanVerdicts) + " (fewer shots or a smaller actor list)");
+    }
+    if (updates > kMaxProjectileUpdates) {
+        throw ScenarioError("timeline: " + Grouped(events) + " shots and casts could make " +
+                            Grouped(updates) + " projectile updates; a scenario may make at most " +
+                            Grouped(kMaxProjectileUpdates) +
+                            " (fewer shots, a shorter duration or a longer timeStep)");
+    }
+}
+
+} // namespace sandbox
