@@ -14,6 +14,7 @@ BUILD=build/linux
 require cmake:cmake ninja-build:ninja g++:g++ libbenchmark-dev:/usr/include/benchmark/benchmark.h \
     libgtest-dev:/usr/include/gtest/gtest.h libgmock-dev:/usr/include/gmock/gmock.h \
     nlohmann-json3-dev:/usr/include/nlohmann/json.hpp libcli11-dev:/usr/include/CLI/CLI.hpp \
+    unicode-data:/usr/share/unicode/EastAsianWidth.txt \
     valgrind:valgrind
 
 cmake --preset linux >/dev/null

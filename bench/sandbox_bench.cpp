@@ -8,14 +8,9 @@
 #include <cstddef>
 #include <string>
 
-#include "sandbox/common/text_writer.h"
-#include "sandbox/picture/replay_page.h"
-#include "sandbox/picture/svg_writer.h"
+#include "bench/every_output.h"
 #include "sandbox/play/playback.h"
 #include "sandbox/report/report.h"
-#include "sandbox/report/report_json.h"
-#include "sandbox/report/report_text.h"
-#include "sandbox/report/trajectory_csv.h"
 #include "sandbox/scenario/scenario.h"
 #include "sim/host.h"
 
@@ -57,15 +52,7 @@ void Run(benchmark::State& state, int shots) {
     for (auto _ : state) {
         const sandbox::Playback playback = sandbox::Play(scenario, plugin);
         const sandbox::Report report = sandbox::BuildReport(playback);
-        // Every output, counted as it is handed on, as the program writes it.
-        bytes = 0;
-        sandbox::TextWriter out([&bytes](std::string_view text) { bytes += text.size(); });
-        sandbox::WriteReportText(report, out);
-        sandbox::WriteReportJson(report, out);
-        sandbox::WriteTrajectoryCsv(playback, out);
-        out.Text() += sandbox::TrajectorySvg(report);
-        out.Text() += sandbox::ReplayHtml(report);
-        out.Finish();
+        bytes = bench::WriteEveryOutput(report);
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["actors"] = static_cast<double>(actors);

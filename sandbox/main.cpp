@@ -85,7 +85,7 @@ const OutputKind kOutputKinds[] = {
      "Write one row per projectile update: time, projectile, kind, position,\n"
      "velocity, steered (1 when the plug-in re-aimed it in that update), target.",
      [](const sandbox::Report& report, const PictureChoice&, sandbox::TextWriter& out) {
-         sandbox::WriteTrajectoryCsv(*report.playback, out);
+         sandbox::WriteTrajectoryCsv(report, out);
      }},
     {"--json", "Write the report as JSON.",
      [](const sandbox::Report& report, const PictureChoice&, sandbox::TextWriter& out) {

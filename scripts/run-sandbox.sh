@@ -15,6 +15,7 @@ source "$root/scripts/apt-install.sh"
 # Each package, and what shows that it is there.
 require cmake:cmake ninja-build:ninja g++:g++ \
     nlohmann-json3-dev:/usr/include/nlohmann/json.hpp libcli11-dev:/usr/include/CLI/CLI.hpp \
+    unicode-data:/usr/share/unicode/EastAsianWidth.txt \
     libgtest-dev:/usr/include/gtest/gtest.h libgmock-dev:/usr/include/gmock/gmock.h
 
 # The build's own output goes to a log; it is shown when the build fails.

@@ -25,6 +25,7 @@ REQUIRED=(
     clang:clang
     libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a
     nlohmann-json3-dev:/usr/include/nlohmann/json.hpp libcli11-dev:/usr/include/CLI/CLI.hpp
+    unicode-data:/usr/share/unicode/EastAsianWidth.txt
     zip:zip unzip:unzip
     chromium:chromium
 )

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sandbox/common/printable_text.h"
+
 namespace sandbox {
 
 void JsonWriter::Indent(std::size_t levels) {
@@ -94,6 +96,58 @@ bool AppendMillionths(std::string& out, double value) {
     return true;
 }
 
+void AppendUnicodeEscape(std::string& out, char32_t unit) { // unit <= 0xFFFF
+    constexpr char kDigits[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        out += kDigits[(unit >> shift) & 0xF];
+    }
+}
+
+// One character of a string: as it is, or escaped. Besides what JSON must escape, every character
+// that would be invisible or reorder the text around it (IsEscaped) is written as \u escapes, so
+// the document reads the same text back and shows it safely as it stands.
+void AppendJsonCharacter(std::string& out, const Utf8Char& c) {
+    if (!c.valid) {
+        out += "\xEF\xBF\xBD"; // U+FFFD REPLACEMENT CHARACTER
+        return;
+    }
+    switch (c.codePoint) {
+    case '"':
+        out += "\\\"";
+        return;
+    case '\\':
+        out += "\\\\";
+        return;
+    case '\b':
+        out += "\\b";
+        return;
+    case '\f':
+        out += "\\f";
+        return;
+    case '\n':
+        out += "\\n";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    case '\t':
+        out += "\\t";
+        return;
+    default:
+        break;
+    }
+    if (!IsEscaped(c)) {
+        out += c.bytes;
+    } else if (c.codePoint <= 0xFFFF) {
+        AppendUnicodeEscape(out, c.codePoint);
+    } else { // as a surrogate pair
+        const char32_t above = c.codePoint - 0x10000;
+        AppendUnicodeEscape(out, 0xD800 + (above >> 10));
+        AppendUnicodeEscape(out, 0xDC00 + (above & 0x3FF));
+    }
+}
+
 } // namespace
 
 void JsonWriter::Number(double value) {
@@ -150,20 +204,24 @@ std::string Quote(std::string_view text) {
 }
 
 void JsonWriter::Quoted(std::string_view text) {
-    // Most names and texts are plain printable ASCII: written as they are. Anything else is
-    // escaped as nlohmann::json escapes it.
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
-    });
-    if (plain) {
-        std::string& out = out_.Text();
-        out += '"';
-        out += text;
-        out += '"';
-        return;
+    std::string& out = out_.Text();
+    out += '"';
+    for (std::size_t at = 0; at < text.size();) {
+        // Most of any text is printable ASCII, written as it is.
+        std::size_t plain = at;
+        while (plain < text.size() && IsPlainAscii(text[plain]) && text[plain] != '"' &&
+               text[plain] != '\\') {
+            ++plain;
+        }
+        out.append(text.substr(at, plain - at));
+        if (plain == text.size()) {
+            break;
+        }
+        const Utf8Char c = DecodeUtf8At(text, plain);
+        AppendJsonCharacter(out, c);
+        at = plain + c.bytes.size();
     }
-    out_.Text() += nlohmann::json(std::string(text))
-                       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += '"';
 }
 
 } // namespace sandbox

@@ -3,7 +3,8 @@
 // member to a line, indented by two spaces, or, where asked, a whole element on one line. The
 // layout and the numbers are nlohmann::json's own (a number as its shortest form that reads back
 // the same, "1.0" for a whole double), so a document reads the same whichever way it was made.
-// Strings are UTF-8, bytes that are not well-formed UTF-8 written as U+FFFD.
+// Strings are UTF-8, bytes that are not well-formed UTF-8 written as U+FFFD, and characters that
+// would be invisible or reorder the text (bidirectional controls, zero-width spaces) as \u escapes.
 
 #include <cstdint>
 #include <string_view>

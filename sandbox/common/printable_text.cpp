@@ -1,30 +1,30 @@
 #include "sandbox/common/printable_text.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+
+#include "sandbox/common/unicode_properties.h"
 
 namespace sandbox {
 namespace {
 
 std::string Escaped(std::string_view text, bool keepLineFeeds) {
-    // Most text is printable ASCII, which stays as it is.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
-        return std::string(text);
-    }
     std::string out;
     out.reserve(text.size());
-    ForEachUtf8Char(text, [&](const Utf8Char& c) {
-        if (c.valid &&
-            (!IsControlCharacter(c.codePoint) || (keepLineFeeds && c.codePoint == '\n'))) {
-            out += c.bytes;
-            return;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t plain = EndOfPlainAscii(text, at); // stays as it is
+        out.append(text.substr(at, plain - at));
+        if (plain == text.size()) {
+            break;
         }
-        char escape[16];
-        std::snprintf(escape, sizeof escape, c.valid && c.codePoint >= 0x80 ? "\\u%04X" : "\\x%02X",
-                      static_cast<unsigned>(c.codePoint));
-        out += escape;
-    });
+        const Utf8Char c = DecodeUtf8At(text, plain);
+        if (keepLineFeeds && c.valid && c.codePoint == '\n') {
+            out += '\n';
+        } else {
+            AppendPrintable(out, c);
+        }
+        at = plain + c.bytes.size();
+    }
     return out;
 }
 
@@ -71,16 +71,15 @@ Utf8Char DecodeUtf8At(std::string_view text, std::size_t at) {
 }
 
 std::optional<char32_t> FindControlCharacter(std::string_view utf8) {
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
-        return std::nullopt;
-    }
-    std::optional<char32_t> found;
-    ForEachUtf8Char(utf8, [&found](const Utf8Char& c) {
-        if (!found && c.valid && IsControlCharacter(c.codePoint)) {
-            found = c.codePoint;
+    for (std::size_t at = EndOfPlainAscii(utf8, 0); at < utf8.size();
+         at = EndOfPlainAscii(utf8, at)) {
+        const Utf8Char c = DecodeUtf8At(utf8, at);
+        if (c.valid && IsControlCharacter(c.codePoint)) {
+            return c.codePoint;
         }
-    });
-    return found;
+        at += c.bytes.size();
+    }
+    return std::nullopt;
 }
 
 std::string CodePointName(char32_t c) {
@@ -89,12 +88,56 @@ std::string CodePointName(char32_t c) {
     return text;
 }
 
+bool IsEscaped(const Utf8Char& c) {
+    return !c.valid || LookOf(c.codePoint) == CharacterLook::Hidden;
+}
+
+void AppendPrintable(std::string& out, const Utf8Char& c) {
+    if (!IsEscaped(c)) {
+        out += c.bytes;
+        return;
+    }
+    char escape[16];
+    const char* form = !c.valid || c.codePoint < 0x80 ? "\\x%02X"
+                       : c.codePoint <= 0xFFFF        ? "\\u%04X"
+                                                      : "\\U%08X";
+    std::snprintf(escape, sizeof escape, form, static_cast<unsigned>(c.codePoint));
+    out += escape;
+}
+
 std::string Printable(std::string_view text) {
     return Escaped(text, false);
 }
 
 std::string PrintableLines(std::string_view text) {
     return Escaped(text, true);
+}
+
+bool IsBlank(std::string_view text) {
+    bool blank = true;
+    for (std::size_t at = 0; at < text.size() && blank;) {
+        const Utf8Char c = DecodeUtf8At(text, at);
+        blank =
+            c.valid && (IsWhiteSpace(c.codePoint) || LookOf(c.codePoint) == CharacterLook::Hidden);
+        at += c.bytes.size();
+    }
+    return blank;
+}
+
+std::string Excerpt(std::string_view text) {
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t characters = 0; at < text.size() && characters < kMaxQuotedCharacters;
+         ++characters) {
+        const Utf8Char c = DecodeUtf8At(text, at);
+        AppendPrintable(out, c);
+        at += c.bytes.size();
+    }
+    return at < text.size() ? out + "..." : out;
+}
+
+std::string InQuotes(std::string_view text) {
+    return "\"" + Excerpt(text) + "\"";
 }
 
 } // namespace sandbox

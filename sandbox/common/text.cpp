@@ -47,22 +47,4 @@ std::string Counted(std::size_t n, std::string_view one, std::string_view many) 
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-std::vector<std::string> Wrap(std::string_view text, std::size_t chars) {
-    chars = chars == 0 ? 1 : chars;
-    std::vector<std::string> lines;
-    std::string_view rest = text;
-    while (rest.size() > chars) {
-        std::size_t cut = rest.rfind(' ', chars);
-        if (cut == std::string_view::npos || cut == 0) {
-            cut = chars;
-        }
-        lines.emplace_back(rest.substr(0, cut));
-        rest.remove_prefix(cut + (rest[cut] == ' ' ? 1 : 0));
-    }
-    if (!rest.empty() || lines.empty()) {
-        lines.emplace_back(rest);
-    }
-    return lines;
-}
-
 } // namespace sandbox

@@ -1,11 +1,10 @@
 #pragma once
 // Text formatting shared by the report and the pictures: numbers with fixed digits, the same on
-// every run, counts read at a glance, and lines wrapped between words.
+// every run, and counts read at a glance.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace sandbox {
 
@@ -20,9 +19,5 @@ std::string Hex(unsigned value, int width);
 std::string Grouped(std::size_t n);
 // "1 projectile", "2 projectiles".
 std::string Counted(std::size_t n, std::string_view one, std::string_view many);
-
-// Lines of at most `chars` bytes, broken between words where there are words to break; in time
-// linear in the text's length.
-std::vector<std::string> Wrap(std::string_view text, std::size_t chars);
 
 } // namespace sandbox

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "sandbox/common/columns.h"
 #include "sandbox/picture/scene_style.h"
 
 namespace sandbox {
@@ -118,9 +119,9 @@ private:
             const Mark mark = MarkOf(i, time);
             const bool story = naming_[i].order < 0.0;
             const bool twoLines = view_ == View::Top && !a.note.empty();
-            const double width =
-                std::max(NameWidth(a.name.size()),
-                         twoLines ? kSceneStyle.noteWidthFactor * NameWidth(a.note.size()) : 0.0);
+            const double width = std::max(
+                NameWidth(ColumnsOf(a.name)),
+                twoLines ? kSceneStyle.noteWidthFactor * NameWidth(ColumnsOf(a.note)) : 0.0);
             std::optional<std::size_t> chosen;
             for (std::size_t s = 0; s < places_.size() && !chosen; ++s) {
                 const Box box = BoxOf(mark, places_[s], width, twoLines);
@@ -161,8 +162,8 @@ std::size_t PlaceNames(Scene& scene, View view, const std::vector<NameOrder>& na
     return NamePlacer(scene, view, naming).PlaceAll();
 }
 
-double NameWidth(std::size_t characters) {
-    return kSceneStyle.characterWidth * static_cast<double>(characters) + 2.0;
+double NameWidth(std::size_t columns) {
+    return kSceneStyle.characterWidth * static_cast<double>(columns) + 2.0;
 }
 
 } // namespace sandbox

@@ -25,7 +25,7 @@ struct NameOrder {
 // place at the start.
 std::size_t PlaceNames(Scene& scene, View view, const std::vector<NameOrder>& naming);
 
-// Roughly how wide a bold 12 px name of this many characters is drawn.
-double NameWidth(std::size_t characters);
+// Roughly how wide a bold 12 px name of this many columns (ColumnsOf) is drawn.
+double NameWidth(std::size_t columns);
 
 } // namespace sandbox

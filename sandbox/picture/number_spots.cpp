@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "sandbox/common/columns.h"
 #include "sandbox/picture/label_placement.h"
 #include "sandbox/picture/scene_style.h"
 
@@ -118,7 +119,7 @@ std::vector<NumberSpot> GatherNumbers(const Scene& scene, View view) {
     const double lineHeight = kSceneStyle.numberLine;
     for (NumberSpot& spot : spots) {
         const double x = scene.X(spot.at), y = scene.Y(spot.at, view);
-        const double width = NameWidth(spot.whole.size());
+        const double width = NameWidth(ColumnsOf(spot.whole));
         spot.endAnchored = x + kSceneStyle.numberRightRoom > scene.Width();
         spot.dx = spot.endAnchored ? kSceneStyle.numberLeftDx : kSceneStyle.numberDx;
         const double left = spot.endAnchored ? x + spot.dx - width : x + spot.dx;
@@ -135,7 +136,7 @@ std::vector<NumberSpot> GatherNumbers(const Scene& scene, View view) {
                 }
                 for (const std::size_t k : cell->second) {
                     const auto [otherLeft, otherTop] = placed[k];
-                    const double otherRight = otherLeft + NameWidth(spots[k].whole.size());
+                    const double otherRight = otherLeft + NameWidth(ColumnsOf(spots[k].whole));
                     if (left < otherRight && otherLeft < left + width &&
                         std::fabs(otherTop - top) < lineHeight - 1.0e-6) {
                         free = false;

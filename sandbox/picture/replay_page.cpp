@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sandbox/common/printable_text.h"
 #include "sandbox/common/text.h"
 #include "sandbox/picture/legend.h"
 #include "sandbox/picture/plot_frame.h"
@@ -154,7 +155,7 @@ public:
         std::string out = "{";
         out += "\"name\":" + Text(report_.scenario().name);
         out += ",\"title\":" + Text(scene_.title);
-        out += ",\"description\":" + Text(report_.scenario().description);
+        out += ",\"description\":" + Text(Printable(report_.scenario().description));
         out += ",\"leftOut\":" + Text(scene_.leftOut);
         out += ",\"duration\":" + Number(scene_.duration, 6);
         out += ",\"step\":" + Number(scene_.step, 9);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "sandbox/common/columns.h"
+#include "sandbox/common/printable_text.h"
 #include "sandbox/common/text.h"
 #include "sandbox/picture/label_placement.h"
 #include "sandbox/picture/legend.h"
@@ -19,8 +21,10 @@ namespace {
 // more) is an outlier: fitting it would shrink the rest of the action into a corner.
 constexpr double kOutlierFactor = 3.0;
 constexpr double kOutlierSlack = 1000.0;
-// Lines of the description under the title.
-constexpr std::size_t kDescriptionChars = 140;
+// The description under the title: lines of so many columns, and so many lines at most (the
+// report holds it whole).
+constexpr std::size_t kDescriptionColumns = 140;
+constexpr std::size_t kDescriptionLines = 6;
 
 // The pixel sizes both outputs are laid out for: a 1280x800 screen holds the page's two views.
 PlotLimits SceneLimits() {
@@ -189,7 +193,7 @@ private:
             const sim::ActorDesc& desc = playback_.Desc(i);
             SceneActor actor;
             actor.actor = i;
-            actor.name = desc.name;
+            actor.name = report_.Name(i);
             actor.outcome = Outcome(i);
             actor.note = actor.outcome == ActorOutcome::PassedOver ? report_.actors[i].note : "";
             actor.colour = OutcomeColour(actor.outcome);
@@ -306,9 +310,16 @@ private:
 
     void Texts() {
         const Scenario& scenario = playback_.scenario;
-        scene_.title = "Veerbolt sandbox: " + scenario.name;
+        scene_.title = "Veerbolt sandbox: " + Shortened(scenario.name, kTitleColumns);
         if (!scenario.description.empty()) {
-            scene_.description = Wrap(scenario.description, kDescriptionChars);
+            scene_.description = Wrap(Printable(scenario.description), kDescriptionColumns);
+            if (scene_.description.size() > kDescriptionLines) {
+                scene_.description.resize(kDescriptionLines);
+                std::string& last = scene_.description.back();
+                const std::size_t columns = ColumnsOf(last);
+                last = columns < kDescriptionColumns ? last + std::string(kEllipsis)
+                                                     : Shortened(last, columns - 1);
+            }
         }
         std::string& text = scene_.leftOut;
         if (notNamed_ > 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sandbox/common/columns.h"
 #include "sandbox/common/text.h"
 #include "sandbox/picture/drawing.h"
 #include "sandbox/picture/legend.h"

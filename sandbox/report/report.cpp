@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "sandbox/common/columns.h"
 #include "sandbox/common/text.h"
 #include "sandbox/report/report_parts.h"
 
@@ -29,6 +30,10 @@ std::vector<SnappedEvent> Snapped(const Playback& playback) {
 Report BuildReport(const Playback& playback) {
     Report report;
     report.playback = &playback;
+    report.names.reserve(playback.actors.size());
+    for (std::size_t i = 0; i < playback.actors.size(); ++i) {
+        report.names.push_back(Shortened(playback.Name(i), kNameColumns));
+    }
     report.snapped = Snapped(playback);
     report.shots = ReadShots(report);
     report.projectiles = ReadFlights(report);

@@ -22,6 +22,12 @@ enum class Selection {
     Unchanged, // the event chose nothing; the earlier target stays
 };
 
+// How many columns a name takes at most wherever the report or a picture shows it: an actor's or a
+// spell's, and the scenario's in a title. A longer name is cut and ends with "…"; the JSON keeps
+// every name whole.
+inline constexpr std::size_t kNameColumns = 32;
+inline constexpr std::size_t kTitleColumns = 80;
+
 struct ShotReport {
     int number = 0; // 1-based, in time order
     double time = 0.0;
@@ -98,12 +104,13 @@ struct Summary {
     int actorsHit = 0;
     int actorsTargeted = 0;
     int actorsPassedOver = 0;
-    std::vector<std::pair<std::string, int>> hitsByActor; // by name
+    std::vector<std::pair<std::size_t, int>> hitsByActor; // actor and hits, in order of name
     std::string text;                                     // the same in one line
 };
 
 struct Report {
     const Playback* playback = nullptr;
+    std::vector<std::string> names; // each actor's as shown, as the playback's actors
     std::vector<SnappedEvent> snapped;
     std::vector<ShotReport> shots;
     std::vector<ProjectileReport> projectiles;
@@ -111,7 +118,11 @@ struct Report {
     Summary summary;
 
     const Scenario& scenario() const { return playback->scenario; }
-    const std::string& Name(std::size_t actor) const { return playback->Name(actor); }
+    // An actor's name as the report and the pictures show it: printable (Printable), in at most
+    // kNameColumns columns.
+    const std::string& Name(std::size_t actor) const { return names[actor]; }
+    // Its name exactly as the scenario gave it: for the JSON.
+    const std::string& ExactName(std::size_t actor) const { return playback->Name(actor); }
 };
 
 // `playback` must outlive the report.

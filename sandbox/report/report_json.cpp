@@ -26,7 +26,7 @@ void Timed(JsonWriter& json, const std::vector<TimedText>& lines) {
 
 void NameOrNull(JsonWriter& json, const Report& report, const std::optional<std::size_t>& actor) {
     if (actor) {
-        json.String(report.Name(*actor));
+        json.String(report.ExactName(*actor));
     } else {
         json.Null();
     }
@@ -46,7 +46,7 @@ public:
         }
         std::string& quoted = names_[c.actor];
         if (quoted.empty()) {
-            quoted = Quote(report_.Name(c.actor));
+            quoted = Quote(report_.ExactName(c.actor));
         }
         return quoted;
     }
@@ -126,7 +126,7 @@ void Projectiles(JsonWriter& json, const Report& report) {
         json.BeginArray();
         for (const SteeredRun& run : p.steered) {
             json.BeginObject();
-            json.Member("target", run.target ? report.Name(*run.target) : std::string("?"));
+            json.Member("target", run.target ? report.ExactName(*run.target) : std::string("?"));
             json.Member("updates", run.updates);
             json.Member("startTime", Round(run.startTime));
             json.Member("endTime", Round(run.endTime));
@@ -145,7 +145,7 @@ void Actors(JsonWriter& json, const Report& report, TextWriter& out) {
     for (std::size_t i = 1; i < report.actors.size(); ++i) { // the player left out
         const ActorReport& a = report.actors[i];
         json.BeginObject(true);
-        json.Member("name", report.Name(i));
+        json.Member("name", report.ExactName(i));
         json.Member("outcome", OutcomeName(a.outcome));
         json.Member("hits", a.hits);
         json.Member("chosen", a.chosen);
@@ -158,7 +158,8 @@ void Actors(JsonWriter& json, const Report& report, TextWriter& out) {
     json.EndArray();
 }
 
-void SummaryObject(JsonWriter& json, const Summary& sum) {
+void SummaryObject(JsonWriter& json, const Report& report) {
+    const Summary& sum = report.summary;
     json.BeginObject();
     json.Key("shots");
     json.BeginObject();
@@ -182,8 +183,8 @@ void SummaryObject(JsonWriter& json, const Summary& sum) {
     json.EndObject();
     json.Key("hitsByActor");
     json.BeginObject();
-    for (const auto& [name, count] : sum.hitsByActor) {
-        json.Member(name, count);
+    for (const auto& [actor, count] : sum.hitsByActor) {
+        json.Member(report.ExactName(actor), count);
     }
     json.EndObject();
     json.Key("homing");
@@ -227,7 +228,7 @@ void WriteReportJson(const Report& report, TextWriter& out) {
     json.Key("actors");
     Actors(json, report, out);
     json.Key("summary");
-    SummaryObject(json, report.summary);
+    SummaryObject(json, report);
     json.EndObject();
     out.Text() += '\n';
 }

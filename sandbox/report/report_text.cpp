@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sandbox/common/columns.h"
 #include "sandbox/common/printable_text.h"
 #include "sandbox/common/text.h"
 
@@ -17,56 +18,28 @@ std::string Updates(int count) {
     return std::to_string(count) + (count == 1 ? " update" : " updates");
 }
 
-void Pad(std::string& out, const std::string& text, std::size_t width) {
-    out += text;
-    out.append(text.size() >= width ? 1 : width - text.size(), ' ');
-}
-
-// Each text the scenario or the plug-in gave, as the terminal may show it.
-std::string Shown(const std::string& text) {
-    return Printable(text);
-}
-
-// Each candidate's name as the terminal shows it, worked out once per actor: a scan of many actors
-// names the same actors over and over.
-class ShownNames {
-public:
-    explicit ShownNames(const Report& report)
-        : report_(report), names_(report.playback->actors.size()) {}
-    const std::string& Of(const Candidate& c) {
-        if (!c.isActor) {
-            handle_ = Shown(CandidateName(report_, c));
-            return handle_;
-        }
-        std::string& shown = names_[c.actor];
-        if (shown.empty()) {
-            shown = Shown(report_.Name(c.actor));
-        }
-        return shown;
-    }
-
-private:
-    const Report& report_;
-    std::vector<std::string> names_; // by actor
-    std::string handle_;
-};
-
-void Candidates(TextWriter& out, const Report& report, const ShotReport& shot, ShownNames& names) {
+// The plug-in's texts go through Printable; the report's own sentences name actors and spells as
+// shown already.
+void Candidates(TextWriter& out, const Report& report, const ShotReport& shot) {
     if (shot.selection != Selection::Nearest) {
         return;
     }
     const std::vector<Candidate>& candidates = shot.record->candidates;
     std::size_t nameWidth = 0;
     std::size_t verdictWidth = 0;
+    std::string handle;
+    auto name = [&](const Candidate& c) -> const std::string& {
+        return c.isActor ? report.Name(c.actor) : (handle = CandidateName(report, c));
+    };
     for (const Candidate& c : candidates) {
-        nameWidth = std::max(nameWidth, names.Of(c).size());
-        verdictWidth = std::max(verdictWidth, CandidateVerdict(report, shot, c).size());
+        nameWidth = std::max(nameWidth, ColumnsOf(name(c)));
+        verdictWidth = std::max(verdictWidth, ColumnsOf(CandidateVerdict(report, shot, c)));
     }
     for (const Candidate& c : candidates) {
         std::string& text = out.Text();
         text += "        ";
-        Pad(text, names.Of(c), nameWidth + 2);
-        Pad(text, CandidateVerdict(report, shot, c), verdictWidth + 2);
+        AppendPadded(text, name(c), nameWidth + 2);
+        AppendPadded(text, CandidateVerdict(report, shot, c), verdictWidth + 2);
         if (c.measured) {
             AppendFixed(text, c.distance, 1);
             text += " away";
@@ -81,13 +54,12 @@ void Candidates(TextWriter& out, const Report& report, const ShotReport& shot, S
 
 void FlightLines(std::string& text, const Report& report, const ProjectileReport& p) {
     text += Time(p.launchTime) + "  " + p.kind + " " + std::to_string(p.id) + " (#" +
-            std::to_string(p.shot) + "): " + Shown(p.outcome) + "\n";
+            std::to_string(p.shot) + "): " + p.outcome + "\n";
     std::string flight;
     for (const SteeredRun& run : p.steered) {
         flight += (flight.empty() ? "" : ", then ") + std::string("toward ") +
-                  (run.target ? Shown(report.Name(*run.target)) : "?") + " for " +
-                  Updates(run.updates) + " (" + Fixed(run.startTime, 3) + " to " +
-                  Fixed(run.endTime, 3) + " s)";
+                  (run.target ? report.Name(*run.target) : "?") + " for " + Updates(run.updates) +
+                  " (" + Fixed(run.startTime, 3) + " to " + Fixed(run.endTime, 3) + " s)";
     }
     if (!flight.empty()) {
         text += "        steered " + flight;
@@ -104,10 +76,10 @@ void WriteReportText(const Report& report, TextWriter& out) {
     const Scenario& scenario = report.scenario();
     const Playback& playback = *report.playback;
     std::string& text = out.Text();
-    text += "Veerbolt sandbox: " + Shown(scenario.name) + "\n";
+    text += "Veerbolt sandbox: " + Shortened(scenario.name, kTitleColumns) + "\n";
     if (!scenario.description.empty()) {
-        for (const std::string& line : Wrap(scenario.description, 96)) {
-            text += "  " + Shown(line) + "\n";
+        for (const std::string& line : Wrap(Printable(scenario.description), 96)) {
+            text += "  " + line + "\n";
         }
     }
     text += "  " + Fixed(scenario.duration, 2) + " s of game time in steps of " +
@@ -118,7 +90,7 @@ void WriteReportText(const Report& report, TextWriter& out) {
         text += "  (nothing)\n";
     }
     for (const TimedText& line : playback.log) {
-        text += Time(line.time) + "  " + Shown(line.text) + "\n";
+        text += Time(line.time) + "  " + Printable(line.text) + "\n";
     }
 
     if (!report.snapped.empty()) {
@@ -128,19 +100,18 @@ void WriteReportText(const Report& report, TextWriter& out) {
         }
     }
 
-    ShownNames names(report);
     out.Text() += "\nShots and casts\n";
     if (report.shots.empty()) {
         out.Text() += "  (none)\n";
     }
     for (const ShotReport& shot : report.shots) {
         std::string& shotText = out.Text();
-        shotText += Time(shot.time) + "  #" + std::to_string(shot.number) + " " + Shown(shot.what);
+        shotText += Time(shot.time) + "  #" + std::to_string(shot.number) + " " + shot.what;
         if (shot.projectile) {
             shotText += ", projectile " + std::to_string(*shot.projectile);
         }
-        shotText += "\n        target: " + Shown(shot.reason) + "\n";
-        Candidates(out, report, shot, names);
+        shotText += "\n        target: " + shot.reason + "\n";
+        Candidates(out, report, shot);
         out.Checkpoint();
     }
 
@@ -158,10 +129,10 @@ void WriteReportText(const Report& report, TextWriter& out) {
         out.Text() += "  (none)\n";
     }
     for (const TimedText& notice : playback.notifications) {
-        out.Text() += Time(notice.time) + "  " + Shown(notice.text) + "\n";
+        out.Text() += Time(notice.time) + "  " + Printable(notice.text) + "\n";
     }
 
-    out.Text() += "\nSummary: " + Shown(report.summary.text) + "\n";
+    out.Text() += "\nSummary: " + report.summary.text + "\n";
 }
 
 } // namespace sandbox

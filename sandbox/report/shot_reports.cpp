@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "sandbox/common/columns.h"
 #include "sandbox/common/text.h"
 #include "sandbox/report/report_parts.h"
 #include "sandbox/scenario/spell_data.h"
@@ -51,7 +52,7 @@ private:
         if (shot.kind == ShotKind::Arrow) {
             return "bow shot";
         }
-        std::string what = "cast of " + playback_.Spell(shot).name;
+        std::string what = "cast of " + Shortened(playback_.Spell(shot).name, kNameColumns);
         if (shot.caster != 0) {
             what += " by " + report_.Name(shot.caster);
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sandbox/common/columns.h"
+#include "sandbox/common/printable_text.h"
 #include "sandbox/common/text.h"
 
 namespace sandbox {
@@ -11,16 +13,18 @@ std::vector<StoryLine> Story(const Report& report) {
     std::vector<StoryLine> lines;
     auto at = [](double time) { return Fixed(time, 2) + " s  "; };
     for (const TimedText& line : playback.log) {
-        lines.push_back(
-            {line.time, StoryKind::Log, 0, false, at(line.time) + "log: " + line.text, ""});
+        lines.push_back({line.time, StoryKind::Log, 0, false,
+                         at(line.time) + "log: " + Printable(line.text), ""});
     }
     for (const Event& event : playback.scenario.timeline) {
         if (event.type == EventType::Companion) {
-            lines.push_back({event.at, StoryKind::Companion, 0, false,
-                             at(event.at) + (event.companionTarget
-                                                 ? "companion locks on " + *event.companionTarget
-                                                 : "companion lets go of its target"),
-                             ""});
+            lines.push_back(
+                {event.at, StoryKind::Companion, 0, false,
+                 at(event.at) +
+                     (event.companionTarget
+                          ? "companion locks on " + Shortened(*event.companionTarget, kNameColumns)
+                          : "companion lets go of its target"),
+                 ""});
         }
     }
     for (const Event& event : playback.scenario.timeline) {
@@ -32,7 +36,7 @@ std::vector<StoryLine> Story(const Report& report) {
     }
     for (const TimedText& notice : playback.notifications) {
         lines.push_back({notice.time, StoryKind::Notification, 0, true,
-                         at(notice.time) + notice.text,
+                         at(notice.time) + Printable(notice.text),
                          "after a long press of the toggle control"});
     }
     for (const ShotReport& shot : report.shots) {

@@ -1,6 +1,7 @@
 // The counts of a played scenario, and the one line that sums them up.
 
 #include <map>
+#include <string_view>
 
 #include "sandbox/common/text.h"
 #include "sandbox/report/report_parts.h"
@@ -31,13 +32,13 @@ Summary Summarise(const Report& report) {
     const int notices = static_cast<int>(report.playback->notifications.size());
     sum.homingSwitchedOff = (notices + 1) / 2;
     sum.homingSwitchedOn = notices / 2;
-    std::map<std::string, int> hits;
+    std::map<std::string_view, std::size_t> byName; // hit actors by their exact names
     for (std::size_t i = 1; i < report.actors.size(); ++i) {
         const ActorReport& actor = report.actors[i];
         switch (actor.outcome) {
         case ActorOutcome::Hit:
             ++sum.actorsHit;
-            hits[report.Name(i)] += actor.hits;
+            byName.emplace(report.ExactName(i), i);
             break;
         case ActorOutcome::Targeted:
             ++sum.actorsTargeted;
@@ -47,11 +48,13 @@ Summary Summarise(const Report& report) {
             break;
         }
     }
-    sum.hitsByActor.assign(hits.begin(), hits.end());
+    for (const auto& [name, actor] : byName) {
+        sum.hitsByActor.emplace_back(actor, report.actors[actor].hits);
+    }
 
     std::string hitList;
-    for (const auto& [name, n] : sum.hitsByActor) {
-        hitList += (hitList.empty() ? "" : ", ") + name + " " + std::to_string(n);
+    for (const auto& [actor, n] : sum.hitsByActor) {
+        hitList += (hitList.empty() ? "" : ", ") + report.Name(actor) + " " + std::to_string(n);
     }
     std::string text = Counted(report.shots.size(), "shot or cast", "shots and casts") + " (" +
                        std::to_string(sum.chosenByScan) + " chose by scan, " +

@@ -1,17 +1,21 @@
 #include "sandbox/report/trajectory_csv.h"
 
 #include <queue>
+#include <string_view>
 
 #include "sandbox/common/text.h"
 
 namespace sandbox {
 
 std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        return text;
+    const bool formula =
+        !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+    const std::string field = formula ? "'" + text : text;
+    if (field.find_first_of(",\"\r\n") == std::string::npos) {
+        return field;
     }
     std::string out = "\"";
-    for (const char c : text) {
+    for (const char c : field) {
         out += c;
         if (c == '"') {
             out += '"';
@@ -20,7 +24,8 @@ std::string CsvField(const std::string& text) {
     return out + "\"";
 }
 
-void WriteTrajectoryCsv(const Playback& playback, TextWriter& out) {
+void WriteTrajectoryCsv(const Report& report, TextWriter& out) {
+    const Playback& playback = *report.playback;
     out.Text() += "time,projectile,kind,x,y,z,vx,vy,vz,steered,target\n";
     // The rows of all flights merged by the step they end in, then by projectile: each flight's
     // rows already come in time order, one per step.
@@ -56,7 +61,7 @@ void WriteTrajectoryCsv(const Playback& playback, TextWriter& out) {
         }
         text += u.steered ? "1," : "0,";
         if (u.steered && u.target >= 0) {
-            text += CsvField(playback.Name(static_cast<std::size_t>(u.target)));
+            text += CsvField(report.Name(static_cast<std::size_t>(u.target)));
         }
         text += '\n';
         out.Checkpoint();

@@ -64,7 +64,7 @@ private:
             if (step.inArray) {
                 path += "[" + std::to_string(step.index) + "]";
             } else {
-                path += (path.empty() ? "" : ".") + Printable(step.key);
+                path += (path.empty() ? "" : ".") + Excerpt(step.key);
             }
         }
         return path;
@@ -101,16 +101,6 @@ private:
         return text_.substr(at_, std::max<std::size_t>(end - at_, 1));
     }
 
-    // A piece of the text as a message shows it: printable, and at most so many characters.
-    static std::string Excerpt(std::string_view text) {
-        std::size_t characters = 0;
-        std::size_t cut = 0;
-        while (cut < text.size() && characters < kMaxQuotedCharacters) {
-            cut += DecodeUtf8At(text, cut).bytes.size();
-            ++characters;
-        }
-        return Printable(text.substr(0, cut)) + (cut < text.size() ? "..." : "");
-    }
     static std::string Quoted(std::string_view text) { return "'" + Excerpt(text) + "'"; }
 
     // ----- Values ------------------------------------------------------------------------------

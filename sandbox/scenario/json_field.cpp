@@ -20,7 +20,7 @@ std::string JsonField::Path() const {
     if (isItem_) {
         return path + "[" + std::to_string(index_) + "]";
     }
-    return (path.empty() ? path : path + ".") + Printable(key_);
+    return (path.empty() ? path : path + ".") + Excerpt(key_);
 }
 
 void JsonField::Fail(const std::string& what) const {
@@ -33,6 +33,14 @@ std::string JsonField::String() const {
         Fail("expected a string");
     }
     return std::string(value_.String());
+}
+
+std::string JsonField::Name() const {
+    std::string name = String();
+    if (IsBlank(name)) {
+        Fail("a name needs a character that shows, not only blanks (got " + InQuotes(name) + ")");
+    }
+    return name;
 }
 
 std::optional<std::string> JsonField::StringOrNull() const {

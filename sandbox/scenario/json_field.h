@@ -32,6 +32,8 @@ public:
     [[noreturn]] void Fail(const std::string& what) const;
 
     std::string String() const;
+    // A string that names something: it must show a character (IsBlank).
+    std::string Name() const;
     std::optional<std::string> StringOrNull() const;
     bool Bool() const;
 

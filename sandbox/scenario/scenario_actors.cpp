@@ -3,6 +3,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "sandbox/common/printable_text.h"
 #include "sandbox/scenario/scenario_error.h"
 #include "sandbox/scenario/scenario_limits.h"
 #include "sandbox/scenario/scenario_sections.h"
@@ -18,7 +19,7 @@ float BodySize(const JsonField& field) {
 
 sim::ActorDesc ReadActor(JsonObject actor) {
     sim::ActorDesc desc;
-    desc.name = actor.Get("name").String();
+    desc.name = actor.Get("name").Name();
     desc.position = actor.Get("position").Vector(kMaxCoordinate);
     actor.Optional("velocity", desc.velocity,
                    [](const JsonField& f) { return f.Vector(kMaxCoordinate); });
@@ -67,14 +68,14 @@ std::vector<sim::ActorDesc> ReadActors(const JsonField& field) {
     names.reserve(items.size());
     for (const JsonField& item : items) {
         sim::ActorDesc desc = ReadActor(JsonObject(item));
-        if (desc.name.empty() || desc.name == "player") {
-            throw ScenarioError(item.Path() + ".name: " + Quote(desc.name) +
-                                " is not an actor's name (\"player\" is taken by the player)");
+        if (desc.name == "player") {
+            throw ScenarioError(item.Path() +
+                                ".name: \"player\" is taken by the player, not an actor's name");
         }
         actors.push_back(std::move(desc));
         if (!names.insert(actors.back().name).second) {
             throw ScenarioError(item.Path() + ".name: a second actor named " +
-                                Quote(actors.back().name));
+                                InQuotes(actors.back().name));
         }
     }
     return actors;
@@ -94,7 +95,7 @@ CompanionSetup ReadCompanion(const JsonField& field, const References& refs) {
     if (auto target = object.Find("target")) {
         setup.target = target->StringOrNull();
         if (setup.target && refs.actors.count(*setup.target) == 0) {
-            target->Fail("no actor named " + Quote(*setup.target));
+            target->Fail("no actor named " + InQuotes(*setup.target));
         }
     }
     object.Finish();

@@ -16,9 +16,6 @@ inline constexpr const char* kMaxScenarioSizeText = "64 MiB";
 // Objects and arrays nest at most this deep; a scenario needs four levels.
 inline constexpr int kMaxJsonNesting = 64;
 
-// A message quotes at most this many characters of what the scenario holds.
-inline constexpr std::size_t kMaxQuotedCharacters = 40;
-
 // Each coordinate of a position or a direction, an actor's walking velocity and an aim node's
 // height, in game units (per second).
 inline constexpr double kMaxCoordinate = 1.0e6;

@@ -38,7 +38,7 @@ Scenario ReadScenario(const JsonValue& document, const std::string& fallbackName
     JsonObject root{JsonField(document)};
     Scenario scenario;
     scenario.name = fallbackName;
-    root.Optional("name", scenario.name, [](const JsonField& f) { return f.String(); });
+    root.Optional("name", scenario.name, [](const JsonField& f) { return f.Name(); });
     root.Optional("description", scenario.description,
                   [](const JsonField& f) { return f.String(); });
     ReadTiming(root, scenario);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "sandbox/common/printable_text.h"
 #include "sandbox/scenario/scenario_error.h"
 #include "sandbox/scenario/scenario_sections.h"
 
@@ -15,7 +16,7 @@ constexpr std::uint32_t kFirstFreeFormId = 0x00012FCD;
 
 SpellSetup ReadSpell(JsonObject spell, std::optional<std::uint32_t>& formId) {
     SpellSetup setup;
-    setup.name = spell.Get("name").String();
+    setup.name = spell.Get("name").Name();
     if (auto field = spell.Find("formId")) {
         formId = static_cast<std::uint32_t>(field->Integer(0xFFFFFFFF));
     }
@@ -67,7 +68,8 @@ std::vector<SpellSetup> ReadSpells(const JsonField& field) {
         std::optional<std::uint32_t> formId;
         SpellSetup spell = ReadSpell(JsonObject(item), formId);
         if (!names.insert(spell.name).second) {
-            throw ScenarioError(item.Path() + ".name: a second spell named " + Quote(spell.name));
+            throw ScenarioError(item.Path() + ".name: a second spell named " +
+                                InQuotes(spell.name));
         }
         formIds.push_back(formId);
         spells.push_back(std::move(spell));

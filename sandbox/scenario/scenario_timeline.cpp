@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "sandbox/common/printable_text.h"
 #include "sandbox/common/text.h"
 #include "sandbox/scenario/scenario_error.h"
 #include "sandbox/scenario/scenario_limits.h"
@@ -46,7 +47,7 @@ EventType ReadType(JsonObject& event) {
     const std::string type = field.String();
     const auto found = EventTypes().find(type);
     if (found == EventTypes().end()) {
-        field.Fail("unknown event type " + Quote(type) +
+        field.Fail("unknown event type " + InQuotes(type) +
                    " (expected message, shoot, cast, press or companion)");
     }
     return found->second;
@@ -57,12 +58,12 @@ void ReadCast(JsonObject& event, Event& e, const References& refs) {
     JsonField spell = event.Get("spell");
     e.spell = spell.String();
     if (refs.spells.count(e.spell) == 0) {
-        spell.Fail("no spell named " + Quote(e.spell) + " in spells");
+        spell.Fail("no spell named " + InQuotes(e.spell) + " in spells");
     }
     if (auto caster = event.Find("caster")) {
         e.caster = caster->String();
         if (e.caster != "player" && refs.actors.count(e.caster) == 0) {
-            caster->Fail("no actor named " + Quote(e.caster));
+            caster->Fail("no actor named " + InQuotes(e.caster));
         }
     }
     event.Optional("direction", e.direction, Direction);
@@ -78,7 +79,7 @@ void ReadCompanionChange(JsonObject& event, Event& e, const References& refs) {
     }
     e.companionTarget = target.StringOrNull();
     if (e.companionTarget && refs.actors.count(*e.companionTarget) == 0) {
-        target.Fail("no actor named " + Quote(*e.companionTarget));
+        target.Fail("no actor named " + InQuotes(*e.companionTarget));
     }
 }
 

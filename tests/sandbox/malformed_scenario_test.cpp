@@ -35,7 +35,7 @@ bool HasControlCharacter(const std::string& text) {
 struct Case {
     const char* name;
     std::string text;
-    const char* message; // what the error line says after the file's name
+    std::string message; // what the error line says after the file's name
 };
 
 TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
@@ -164,6 +164,20 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
          "actors[0]: a key holds control character U+001B"},
         {"invalid UTF-8", With("\"name\": \"wolf\xFF\""),
          "invalid JSON at line 1, column 30: a byte that is not UTF-8 (0xFF) in a string"},
+        // A name must show something; messages quote at most 40 characters of any value.
+        {"blank actor name", With(R"("actors": [{"name": " \u3000 ", "position": [0, 0, 0]}])"),
+         "actors[0].name: a name needs a character that shows, not only blanks (got \" \u3000 \")"},
+        {"invisible spell name", With(R"("spells": [{"name": "\u200b\u2060"}])"),
+         "spells[0].name: a name needs a character that shows, not only blanks (got "
+         "\"\\u200B\\u2060\")"},
+        {"empty scenario name", With(R"("name": "")"),
+         "name: a name needs a character that shows, not only blanks (got \"\")"},
+        {"unknown event type of a megabyte",
+         R"({"duration": 2, "timeline": [{"at": 0, "type": ")" + std::string(1 << 20, 'x') +
+             R"("}]})",
+         "timeline[0].type: unknown event type \"" + std::string(40, 'x') + "...\" (expected"},
+        {"unknown field of a megabyte", With("\"" + std::string(1 << 20, 'k') + "\": 1"),
+         std::string(40, 'k') + "...: unknown field"},
         {"overlapping presses", R"({"duration": 9, "timeline": [
                                       {"at": 0, "type": "press", "hold": 3},
                                       {"at": 1, "type": "press", "hold": 1}]})",
@@ -175,9 +189,9 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
         process.Write("bad.json", c.text);
         const ProgramRun run = process.Start({"bad.json"});
         EXPECT_EQ(run.exitCode, kBadScenario);
-        EXPECT_THAT(run.err,
-                    testing::StartsWith("veerbolt-sandbox: bad.json: " + std::string(c.message)));
+        EXPECT_THAT(run.err, testing::StartsWith("veerbolt-sandbox: bad.json: " + c.message));
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_LT(run.err.size(), 400u);
         EXPECT_FALSE(HasControlCharacter(run.err.substr(0, run.err.size() - 1))) << run.err;
         EXPECT_EQ(run.out, "");
     }

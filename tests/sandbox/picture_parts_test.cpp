@@ -92,6 +92,11 @@ TEST(TextSafety, CsvFieldsAreQuotedOnlyWhenTheyMustBe) {
         {"the \"grey\"", "\"the \"\"grey\"\"\""},
         {"two\nlines", "\"two\nlines\""},
         {"cr\r", "\"cr\r\""},
+        {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+        {"+1", "'+1"},
+        {"-wolf", "'-wolf"},
+        {"@sum", "'@sum"},
+        {"wolf=", "wolf="},
     };
     for (const auto& [text, field] : fields) {
         EXPECT_EQ(CsvField(text), field);

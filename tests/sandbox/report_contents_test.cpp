@@ -281,6 +281,93 @@ TEST(ReportContents, HostileNamesLeaveEveryOutputWellFormed) {
     EXPECT_EQ(csv->at(1).at(10), name);
 }
 
+// Columns as a terminal counts them, for the characters the test below uses: an ideograph takes
+// two, a combining mark none.
+std::size_t Columns(const std::string& text) {
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) == 0x80) {
+            continue;
+        }
+        const bool ideograph = byte == 0xE7; // U+7000 to U+7FFF
+        const bool mark = byte == 0xCC;      // U+0300 to U+033F
+        columns += ideograph ? 2 : mark ? 0 : 1;
+    }
+    return columns;
+}
+
+// Names in any script, with hidden characters and of any length: every output shows them escaped
+// and cut alike, the report's columns line up as a terminal draws them, and the JSON keeps each
+// name exact.
+TEST(ReportContents, NamesOfAnyScriptAndLengthAreShownSafelyAndInLine) {
+    const std::string longName(100000, 'n');
+    const std::string names[] = {"J\u00F6rmungandr",        "Jo\u0308rmungandr",
+                                 "\u72FC\u72FC\u72FC",      "gh\u200Bost",
+                                 "w\u202Eolf, the nearest", longName};
+    const std::string shown[] = {"J\u00F6rmungandr",         "Jo\u0308rmungandr",
+                                 "\u72FC\u72FC\u72FC",       "gh\\u200Bost",
+                                 "w\\u202Eolf, the nearest", std::string(31, 'n') + "\u2026"};
+    std::string actors;
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        actors +=
+            (i == 0 ? "" : ",") +
+            json{{"name", names[i]},
+                 {"position",
+                  {100.0 * static_cast<double>(i), 700.0 + 200.0 * static_cast<double>(i), 0}}}
+                .dump();
+    }
+    SandboxProcess process;
+    const Played played =
+        Play(process,
+             R"({"duration": 1, "actors": [)" + actors +
+                 R"(], "timeline": [{"at": 0, "type": "message"}, {"at": 0.1, "type": "shoot"}]})",
+             {"--svg", "n.svg", "--csv", "n.csv", "--html", "n.html"});
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+    ASSERT_FALSE(played.report.is_discarded());
+
+    // The report: one row per candidate, each verdict starting in the same column.
+    std::size_t verdictColumn = 0;
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(shown[i]);
+        const std::size_t row = played.run.out.find("        " + shown[i] + "  ");
+        ASSERT_NE(row, std::string::npos) << played.run.out;
+        const std::size_t verdict =
+            played.run.out.find_first_not_of(' ', row + 8 + shown[i].size());
+        const std::size_t column = Columns(played.run.out.substr(row, verdict - row));
+        EXPECT_EQ(column, i == 0 ? column : verdictColumn);
+        verdictColumn = column;
+    }
+    EXPECT_EQ(verdictColumn, 8 + 32 + 2u); // the longest name is cut to 32 columns
+
+    // No output holds a hidden character raw, and the long name is cut in each of them.
+    const std::string outputs[] = {
+        played.run.out, ReadText(process.Folder() / "n.svg"), ReadText(process.Folder() / "n.csv"),
+        ReadText(process.Folder() / "n.html"), ReadText(process.Folder() / "r.json")};
+    for (const std::string& output : outputs) {
+        EXPECT_THAT(output, testing::Not(testing::HasSubstr("\u202E")));
+        EXPECT_THAT(output, testing::Not(testing::HasSubstr("\u200B")));
+        if (&output != &outputs[4]) { // the JSON's name fields hold it whole
+            EXPECT_THAT(output, testing::Not(testing::HasSubstr(std::string(32, 'n'))));
+        }
+    }
+    EXPECT_THAT(outputs[1], testing::HasSubstr(std::string(31, 'n') + "\u2026"));
+    EXPECT_THAT(outputs[1], testing::HasSubstr("w\\u202Eolf, the nearest"));
+    const auto csv = ParseCsv(outputs[2]);
+    ASSERT_TRUE(csv.has_value());
+    EXPECT_EQ(csv->at(1).at(10), shown[0]); // the nearest, which the arrow steered at
+
+    // The JSON: names exact, sentences as shown.
+    const json& candidates = played.report["shots"].at(0)["candidates"];
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(shown[i]);
+        EXPECT_TRUE(played.report["actors"].at(i)["name"] ==
+                    names[i]); // (the player is not listed)
+        EXPECT_TRUE(candidates.at(i + 1)["name"] == names[i]);
+    }
+    EXPECT_EQ(played.report["shots"][0]["reason"].get<std::string>().rfind(shown[0] + ": ", 0), 0u);
+}
+
 TEST(ReportContents, ACrowdIsDrawnWithItsPassedOverActorsThinnedAndSaidSo) {
     std::string actors;
     for (int i = 0; i < 1200; ++i) {
