@@ -8,6 +8,19 @@
 
 namespace sandbox {
 
+namespace {
+
+// A press that the scenario's end cuts short is told as it was played.
+std::string Press(const Event& press, double end) {
+    if (press.at + press.hold <= end) {
+        return "the toggle control held for " + Fixed(press.hold, 1) + " s";
+    }
+    return "the toggle control held " + Fixed(end - press.at, 1) + " s of a " +
+           Fixed(press.hold, 1) + " s press, cut short by the scenario's end";
+}
+
+} // namespace
+
 std::vector<StoryLine> Story(const Report& report) {
     const Playback& playback = *report.playback;
     std::vector<StoryLine> lines;
@@ -29,9 +42,8 @@ std::vector<StoryLine> Story(const Report& report) {
     }
     for (const Event& event : playback.scenario.timeline) {
         if (event.type == EventType::Press) {
-            lines.push_back(
-                {event.at, StoryKind::Press, 0, false,
-                 at(event.at) + "the toggle control held for " + Fixed(event.hold, 1) + " s", ""});
+            lines.push_back({event.at, StoryKind::Press, 0, false,
+                             at(event.at) + Press(event, playback.scenario.duration), ""});
         }
     }
     for (const TimedText& notice : playback.notifications) {

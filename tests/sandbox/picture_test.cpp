@@ -309,6 +309,24 @@ TEST(Pictures, AMomentShowsAProjectileFromItsLaunchToItsEnd) {
     }
 }
 
+// The story tells each press of the toggle control as it was played: one that the scenario's end
+// cuts short, as cut there.
+TEST(Pictures, APressPastTheEndIsToldAsCutShort) {
+    SandboxProcess process;
+    process.Write("s.json", R"({"duration": 1.5, "timeline": [
+        {"at": 0, "type": "press", "hold": 0.5}, {"at": 1, "type": "press", "hold": 5}]})");
+    ASSERT_EQ(process.Start({"s.json", "--svg", "s.svg"}).exitCode, 0);
+    const XmlParse svg = ParseXml(ReadText(process.Folder() / "s.svg"));
+    ASSERT_NE(svg.root, nullptr) << svg.error;
+    std::string story; // its lines, wrapped between words, joined again
+    for (const XmlElement* text : svg.root->FindById("story")->Descendants("text")) {
+        story += text->text + " ";
+    }
+    EXPECT_THAT(story, testing::HasSubstr("the toggle control held for 0.5 s"));
+    EXPECT_THAT(story, testing::HasSubstr("the toggle control held 0.5 s of a 5.0 s press, cut "
+                                          "short by the scenario's end"));
+}
+
 // Every name and every verdict under a name stays inside its view, in the whole story and at a
 // moment: none runs into the legend beside the views (the built-in scenario's rock stands near
 // the right edge), in every shipped scenario.
