@@ -136,7 +136,9 @@ private:
         case '"': {
             JsonValue value;
             value.kind_ = JsonValue::Kind::String;
-            value.text_ = ReadString(false);
+            const std::string_view text = ReadString(false);
+            value.text_ = text.data();
+            value.size_ = static_cast<std::uint32_t>(text.size()); // within the 64 MiB a file has
             return value;
         }
         case 't':
@@ -193,7 +195,7 @@ private:
         JsonValue array;
         array.kind_ = JsonValue::Kind::Array;
         array.first_ = doc_.items_.size();
-        array.count_ = items_.size() - base;
+        array.size_ = static_cast<std::uint32_t>(items_.size() - base);
         std::move(items_.begin() + static_cast<std::ptrdiff_t>(base), items_.end(),
                   std::back_inserter(doc_.items_));
         items_.resize(base);
@@ -236,7 +238,7 @@ private:
         JsonValue object;
         object.kind_ = JsonValue::Kind::Object;
         object.first_ = doc_.members_.size();
-        object.count_ = members_.size() - base;
+        object.size_ = static_cast<std::uint32_t>(members_.size() - base);
         std::move(members_.begin() + static_cast<std::ptrdiff_t>(base), members_.end(),
                   std::back_inserter(doc_.members_));
         members_.resize(base);
@@ -449,21 +451,27 @@ private:
         }
         JsonValue value;
         value.kind_ = JsonValue::Kind::Number;
+        if (whole && !negative) {
+            std::uint64_t exact = 0;
+            if (std::from_chars(written.data(), written.data() + written.size(), exact).ec ==
+                std::errc()) {
+                value.flag_ = true;
+                value.whole_ = exact;
+                return value;
+            }
+        }
+        double number = 0.0;
         const auto parsed =
-            std::from_chars(written.data(), written.data() + written.size(), value.number_);
+            std::from_chars(written.data(), written.data() + written.size(), number);
         if (parsed.ec == std::errc::result_out_of_range) {
             if (TooSmallToTell(written)) {
-                value.number_ = negative ? -0.0 : 0.0; // below the smallest double
+                number = negative ? -0.0 : 0.0; // below the smallest double
             } else {
                 PathError(Excerpt(written) + " is out of range (no number is larger than " +
                           "1.8e+308, and every field's own limit is far below)");
             }
         }
-        if (whole && !negative) {
-            const auto exact =
-                std::from_chars(written.data(), written.data() + written.size(), value.whole_);
-            value.flag_ = exact.ec == std::errc();
-        }
+        value.number_ = number;
         return value;
     }
 
@@ -530,7 +538,14 @@ private:
     std::vector<JsonMember> members_; // the members of the objects being read
 };
 
+// A string's length and a container's children are kept in 32 bits.
+static_assert(kMaxScenarioBytes <= UINT32_MAX);
+
 JsonDocument::JsonDocument(std::string_view text) {
+    if (text.size() > kMaxScenarioBytes) {
+        throw ScenarioError("the text is " + std::to_string(text.size()) + " bytes; at most " +
+                            kMaxScenarioSizeText + " can be read");
+    }
     JsonReader(text, *this).Read();
 }
 

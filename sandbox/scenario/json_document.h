@@ -21,6 +21,9 @@ namespace sandbox {
 
 struct JsonMember;
 
+// A value of the document in 16 bytes, so that even a file of nothing but tiny arrays takes no
+// more than a few times its own size: a string or a container by where its text or its children
+// are and how many, a number by its value.
 class JsonValue {
 public:
     enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
@@ -34,17 +37,16 @@ public:
     bool IsObject() const { return kind_ == Kind::Object; }
 
     bool Bool() const { return flag_; }
-    double Number() const { return number_; }
+    double Number() const { return flag_ ? static_cast<double>(whole_) : number_; }
     // A number written as a whole number without a sign, a fraction or an exponent, and small
     // enough for 64 bits: its exact value.
     bool IsWholeNumber() const { return kind_ == Kind::Number && flag_; }
     std::uint64_t WholeNumber() const { return whole_; }
-    std::string_view String() const { return text_; }
+    std::string_view String() const { return IsString() ? std::string_view(text_, size_) : ""; }
 
     // Empty for any other kind of value.
     std::span<const JsonValue> Items() const {
-        return IsArray() ? std::span<const JsonValue>(items_, count_)
-                         : std::span<const JsonValue>();
+        return IsArray() ? std::span<const JsonValue>(items_, size_) : std::span<const JsonValue>();
     }
     std::span<const JsonMember> Members() const;
     // The member's value, or null.
@@ -53,15 +55,18 @@ public:
 private:
     friend class JsonReader;
     Kind kind_ = Kind::Null;
-    bool flag_ = false;     // Bool: its value; Number: written as a whole number
-    std::size_t first_ = 0; // while the document is read: where the children are kept
-    std::size_t count_ = 0;
-    double number_ = 0.0;
-    std::uint64_t whole_ = 0;
-    std::string_view text_;
-    const JsonValue* items_ = nullptr;
-    const JsonMember* members_ = nullptr;
+    bool flag_ = false;      // Bool: its value; Number: written as a whole number, held in whole_
+    std::uint32_t size_ = 0; // String: its bytes; Array, Object: its children
+    union {
+        double number_ = 0.0;
+        std::uint64_t whole_;
+        const char* text_;
+        std::size_t first_; // while the document is read: where the children are kept
+        const JsonValue* items_;
+        const JsonMember* members_;
+    };
 };
+static_assert(sizeof(JsonValue) == 16);
 
 struct JsonMember {
     std::string_view key;
@@ -69,7 +74,7 @@ struct JsonMember {
 };
 
 inline std::span<const JsonMember> JsonValue::Members() const {
-    return IsObject() ? std::span<const JsonMember>(members_, count_)
+    return IsObject() ? std::span<const JsonMember>(members_, size_)
                       : std::span<const JsonMember>();
 }
 

@@ -160,31 +160,46 @@ JsonObject::JsonObject(const JsonField& field) : field_(field) {
     if (!field.Value().IsObject()) {
         field.Fail("expected an object");
     }
-    taken_.resize(field.Value().Members().size());
+    const std::size_t members = field.Value().Members().size();
+    if (members > fewTaken_.size()) {
+        manyTaken_.resize(members);
+    }
+}
+
+void JsonObject::Take(std::size_t member) {
+    if (manyTaken_.empty()) {
+        fewTaken_.set(member);
+    } else {
+        manyTaken_[member] = true;
+    }
+}
+
+bool JsonObject::Taken(std::size_t member) const {
+    return manyTaken_.empty() ? fewTaken_.test(member) : manyTaken_[member];
 }
 
 JsonField JsonObject::Get(std::string_view key) {
-    const auto members = field_.Value().Members();
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (members[i].key == key) {
-            taken_[i] = true;
-            return JsonField(members[i].value, field_, members[i].key);
-        }
+    if (auto field = Find(key)) {
+        return *field;
     }
     JsonField(field_.Value(), field_, key).Fail("required field is missing");
 }
 
 std::optional<JsonField> JsonObject::Find(std::string_view key) {
-    if (!Has(key)) {
-        return std::nullopt;
+    const auto members = field_.Value().Members();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (members[i].key == key) {
+            Take(i);
+            return JsonField(members[i].value, field_, members[i].key);
+        }
     }
-    return Get(key);
+    return std::nullopt;
 }
 
 void JsonObject::Finish() const {
     const auto members = field_.Value().Members();
     for (std::size_t i = 0; i < members.size(); ++i) {
-        if (!taken_[i]) {
+        if (!Taken(i)) {
             JsonField(members[i].value, field_, members[i].key).Fail("unknown field");
         }
     }

@@ -4,6 +4,7 @@
 // bound that was broken: `timeline[3].speed: 1e+39 is out of range (at most 1e+06)`. The path is
 // put together only for a message: a field knows the field it belongs to and its key or index.
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -84,8 +85,13 @@ public:
     const JsonField& Self() const { return field_; }
 
 private:
+    void Take(std::size_t member);
+    bool Taken(std::size_t member) const;
+
     JsonField field_;
-    std::vector<bool> taken_; // by member
+    // Which members were taken, by member: most objects have few.
+    std::bitset<64> fewTaken_;
+    std::vector<bool> manyTaken_;
 };
 
 } // namespace sandbox

@@ -49,6 +49,7 @@ Scenario ReadScenario(const JsonValue& document, const std::string& fallbackName
     References refs;
     if (auto actors = root.Find("actors")) {
         scenario.actors = ReadActors(*actors);
+        refs.actors.reserve(scenario.actors.size());
         for (const sim::ActorDesc& actor : scenario.actors) {
             refs.actors.insert(actor.name);
         }

@@ -2,8 +2,9 @@
 // The parts of a scenario, each read by a function of its own. Used by scenario_parser.cpp only.
 
 #include <cstdint>
-#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "sandbox/scenario/json_field.h"
@@ -11,10 +12,11 @@
 
 namespace sandbox {
 
-// Names the timeline and the companion refer to, known once the world is read.
+// Names the timeline and the companion refer to, known once the world is read: views of the
+// scenario's own names, which stay where they are.
 struct References {
-    std::set<std::string> actors;
-    std::set<std::string> spells;
+    std::unordered_set<std::string_view> actors;
+    std::unordered_set<std::string_view> spells;
     bool companion = false;
 };
 

@@ -1,6 +1,7 @@
 // The spells that cast events name, and their form ids.
 
 #include <optional>
+#include <set>
 
 #include "sandbox/common/printable_text.h"
 #include "sandbox/scenario/scenario_error.h"
