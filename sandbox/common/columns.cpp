@@ -64,7 +64,11 @@ std::string Shortened(std::string_view text, std::size_t columns) {
 }
 
 void AppendPadded(std::string& out, std::string_view shown, std::size_t columns) {
-    const std::size_t width = ColumnsOf(shown);
+    AppendPadded(out, shown, ColumnsOf(shown), columns);
+}
+
+void AppendPadded(std::string& out, std::string_view shown, std::size_t width,
+                  std::size_t columns) {
     out += shown;
     out.append(width >= columns ? 1 : columns - width, ' ');
 }

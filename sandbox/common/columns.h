@@ -19,8 +19,10 @@ std::size_t ColumnsOf(std::string_view shown);
 // time linear in what is kept, however long the text.
 std::string Shortened(std::string_view text, std::size_t columns);
 
-// Appends `shown` and then spaces up to `columns` columns, or one space when it is that wide.
+// Appends `shown` and then spaces up to `columns` columns, or one space when it is that wide;
+// `width` is ColumnsOf(shown), when it is known.
 void AppendPadded(std::string& out, std::string_view shown, std::size_t columns);
+void AppendPadded(std::string& out, std::string_view shown, std::size_t width, std::size_t columns);
 
 // `shown` in lines of at most `columns` columns, broken between words where there are words to
 // break, never inside a character; in time linear in the text's length.

@@ -31,8 +31,10 @@ Report BuildReport(const Playback& playback) {
     Report report;
     report.playback = &playback;
     report.names.reserve(playback.actors.size());
+    report.nameColumns.reserve(playback.actors.size());
     for (std::size_t i = 0; i < playback.actors.size(); ++i) {
         report.names.push_back(Shortened(playback.Name(i), kNameColumns));
+        report.nameColumns.push_back(static_cast<std::uint8_t>(ColumnsOf(report.names.back())));
     }
     report.snapped = Snapped(playback);
     report.shots = ReadShots(report);

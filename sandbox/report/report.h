@@ -6,6 +6,7 @@
 // plug-in's rules. The text, the JSON, the CSV and the pictures only present it.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,7 +26,7 @@ enum class Selection {
 // How many columns a name takes at most wherever the report or a picture shows it: an actor's or a
 // spell's, and the scenario's in a title. A longer name is cut and ends with "…"; the JSON keeps
 // every name whole.
-inline constexpr std::size_t kNameColumns = 32;
+inline constexpr std::size_t kNameColumns = 32; // fits Report::nameColumns
 inline constexpr std::size_t kTitleColumns = 80;
 
 struct ShotReport {
@@ -110,7 +111,8 @@ struct Summary {
 
 struct Report {
     const Playback* playback = nullptr;
-    std::vector<std::string> names; // each actor's as shown, as the playback's actors
+    std::vector<std::string> names;        // each actor's as shown, as the playback's actors
+    std::vector<std::uint8_t> nameColumns; // the columns each of those takes
     std::vector<SnappedEvent> snapped;
     std::vector<ShotReport> shots;
     std::vector<ProjectileReport> projectiles;
@@ -121,6 +123,7 @@ struct Report {
     // An actor's name as the report and the pictures show it: printable (Printable), in at most
     // kNameColumns columns.
     const std::string& Name(std::size_t actor) const { return names[actor]; }
+    std::size_t NameColumns(std::size_t actor) const { return nameColumns[actor]; }
     // Its name exactly as the scenario gave it: for the JSON.
     const std::string& ExactName(std::size_t actor) const { return playback->Name(actor); }
 };

@@ -31,14 +31,17 @@ void Candidates(TextWriter& out, const Report& report, const ShotReport& shot) {
     auto name = [&](const Candidate& c) -> const std::string& {
         return c.isActor ? report.Name(c.actor) : (handle = CandidateName(report, c));
     };
+    auto columns = [&](const Candidate& c) {
+        return c.isActor ? report.NameColumns(c.actor) : ColumnsOf(name(c));
+    };
     for (const Candidate& c : candidates) {
-        nameWidth = std::max(nameWidth, ColumnsOf(name(c)));
+        nameWidth = std::max(nameWidth, columns(c));
         verdictWidth = std::max(verdictWidth, ColumnsOf(CandidateVerdict(report, shot, c)));
     }
     for (const Candidate& c : candidates) {
         std::string& text = out.Text();
         text += "        ";
-        AppendPadded(text, name(c), nameWidth + 2);
+        AppendPadded(text, name(c), columns(c), nameWidth + 2);
         AppendPadded(text, CandidateVerdict(report, shot, c), verdictWidth + 2);
         if (c.measured) {
             AppendFixed(text, c.distance, 1);
