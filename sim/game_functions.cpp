@@ -43,12 +43,12 @@ void UpdateAs(GameFn fn, void* object, std::uint64_t value) {
 }
 
 std::uint64_t GameProjectileUpdate(void* object, std::uint64_t value) {
-    UpdateAs(GameFn::ProjectileUpdate, object, value);
+    UpdateAs(GameFn::GameProjectileUpdate, object, value);
     return Game::UpdateResultFor(value);
 }
 
 std::uint64_t GameToggleHandler(void* handler, void* event) {
-    Parts().records.Record({GameFn::ToggleHandler, {Bits(handler), Bits(event)}});
+    Parts().records.Record({GameFn::GameToggleHandler, {Bits(handler), Bits(event)}});
     return Game::kToggleHandlerResult;
 }
 

@@ -96,11 +96,11 @@ TEST_F(ModuleFlight, EveryFailedGateHandsOverThroughEitherTableWithNothingWritte
             const std::uint64_t result = game.CallProjectileSlot(projectileClass, object, kValue);
 
             EXPECT_TRUE(Flight::Of(*placed.projectile) == before);
-            const auto updates = game.CallsOf(GameFn::ProjectileUpdate);
+            const auto updates = game.CallsOf(GameFn::GameProjectileUpdate);
             ASSERT_EQ(updates.size(), 1u);
             EXPECT_EQ(updates[0].args[0], Address(object));
             EXPECT_EQ(updates[0].args[1], kValue);
-            EXPECT_EQ(game.Calls().back().fn, GameFn::ProjectileUpdate);
+            EXPECT_EQ(game.Calls().back().fn, GameFn::GameProjectileUpdate);
             EXPECT_TRUE(game.CallsOf(GameFn::ReplacedSlot).empty());
             EXPECT_EQ(result, sim::Game::UpdateResultFor(kValue));
         }
@@ -132,7 +132,7 @@ TEST_F(ModuleFlight, NotANumberHandsOverWithoutRaisingTheInvalidFlag) {
 
         EXPECT_EQ(raised, 0);
         ASSERT_FALSE(game.Calls().empty());
-        EXPECT_EQ(game.Calls().back().fn, GameFn::ProjectileUpdate);
+        EXPECT_EQ(game.Calls().back().fn, GameFn::GameProjectileUpdate);
     }
 }
 
@@ -222,10 +222,10 @@ TEST_F(ModuleFlight, WorkedExampleThroughBothTablesInTheGatesOrder) {
         EXPECT_EQ(result, sim::Game::UpdateResultFor(kValue));
 
         const std::vector<sim::GameCall>& calls = game.Calls();
-        const std::vector<GameFn> order{GameFn::GetSceneNode,    GameFn::GetSceneNode,
-                                        GameFn::ExclusionTest,   GameFn::GetSceneNode,
-                                        GameFn::FindNodeByName,  GameFn::GetSceneNode,
-                                        GameFn::ProjectileUpdate};
+        const std::vector<GameFn> order{GameFn::GetSceneNode,        GameFn::GetSceneNode,
+                                        GameFn::ExclusionTest,       GameFn::GetSceneNode,
+                                        GameFn::FindNodeByName,      GameFn::GetSceneNode,
+                                        GameFn::GameProjectileUpdate};
         ASSERT_EQ(calls.size(), order.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
             EXPECT_EQ(calls[i].fn, order[i]) << i << ": " << sim::GameFnName(calls[i].fn);
@@ -317,8 +317,8 @@ TEST_F(ModuleFlight, ALongPressSwitchesTheHookOffAndOn) {
         }
         return fns;
     };
-    const std::vector<GameFn> homingOn{GameFn::GetSceneNode, GameFn::ProjectileUpdate};
-    const std::vector<GameFn> homingOff{GameFn::ProjectileUpdate};
+    const std::vector<GameFn> homingOn{GameFn::GetSceneNode, GameFn::GameProjectileUpdate};
+    const std::vector<GameFn> homingOff{GameFn::GameProjectileUpdate};
     EXPECT_EQ(callsOfOneUpdate(), homingOn);
 
     game.ClearCalls();
@@ -326,7 +326,7 @@ TEST_F(ModuleFlight, ALongPressSwitchesTheHookOffAndOn) {
     EXPECT_TRUE(game.Calls().empty());
     EXPECT_EQ(game.SendControl(1.0f, 0.0f), sim::Game::kToggleHandlerResult);
     ASSERT_EQ(game.Calls().size(), 1u);
-    EXPECT_EQ(game.Calls()[0].fn, GameFn::ToggleHandler);
+    EXPECT_EQ(game.Calls()[0].fn, GameFn::GameToggleHandler);
     EXPECT_EQ(game.Calls()[0].args[0], Address(game.ToggleHandlerObject()));
     EXPECT_EQ(game.Calls()[0].args[1], Address(game.LastControlEvent()));
     EXPECT_EQ(game.SendControl(1.0f, 2.0f), 0u);
