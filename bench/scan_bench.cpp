@@ -41,8 +41,8 @@ void GameCalls(benchmark::State& state) {
     const std::vector<std::uint32_t> handles = game.ActorListHandles();
     const auto at = [&](std::uintptr_t offset) { return game.ImageBase() + offset; };
     const auto lookup = reinterpret_cast<LookupFn>(at(layout::image::kLookupRefByHandle));
-    const auto eligible1 = reinterpret_cast<PairFn>(at(layout::image::kEligibilityTest1));
-    const auto eligible2 = reinterpret_cast<ScratchFn>(at(layout::image::kEligibilityTest2));
+    const auto eligibilityTest1 = reinterpret_cast<PairFn>(at(layout::image::kEligibilityTest1));
+    const auto eligibilityTest2 = reinterpret_cast<ScratchFn>(at(layout::image::kEligibilityTest2));
     void* player = game.Player().Reference();
     for (auto _ : state) {
         for (std::uint32_t handle : handles) {
@@ -60,8 +60,8 @@ void GameCalls(benchmark::State& state) {
             benchmark::DoNotOptimize(
                 reinterpret_cast<TestFn>(table[layout::reference::kScanExclusionTestSlot])(actor));
             benchmark::DoNotOptimize(layout::Get<std::uint32_t>(actor, layout::actor::kFlags));
-            benchmark::DoNotOptimize(eligible1(player, actor));
-            benchmark::DoNotOptimize(eligible2(player, actor, &scratch));
+            benchmark::DoNotOptimize(eligibilityTest1(player, actor));
+            benchmark::DoNotOptimize(eligibilityTest2(player, actor, &scratch));
             benchmark::DoNotOptimize(layout::Get<sim::Vec3>(actor, layout::reference::kPosition));
         }
     }

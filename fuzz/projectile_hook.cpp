@@ -105,12 +105,12 @@ void CheckUpdate(sim::Projectile& projectile, void* object, bool gates, sim::Vec
     const auto& calls = game.Calls();
     int updates = 0;
     for (const sim::GameCall& call : calls) {
-        updates += call.fn == GameFn::ProjectileUpdate ? 1 : 0;
+        updates += call.fn == GameFn::GameProjectileUpdate ? 1 : 0;
         Require(call.fn != GameFn::ReplacedSlot && call.fn != GameFn::UnexpectedSlot,
                 "only the game functions and slots the hook may call");
     }
     Require(updates == 1, "the game's update runs exactly once");
-    Require(calls.back().fn == GameFn::ProjectileUpdate, "the game's update runs last");
+    Require(calls.back().fn == GameFn::GameProjectileUpdate, "the game's update runs last");
     Require(calls.back().args[0] == reinterpret_cast<std::uintptr_t>(object) &&
                 calls.back().args[1] == value,
             "the game's update gets the same arguments");

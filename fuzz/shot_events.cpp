@@ -181,7 +181,7 @@ void Control(Model& m, FuzzedDataProvider& in) {
     if (press > 0.0f && hold == 0.0f) {
         m.armed = true;
         Require(result == sim::Game::kToggleHandlerResult && calls.size() == 1 &&
-                    calls[0].fn == GameFn::ToggleHandler &&
+                    calls[0].fn == GameFn::GameToggleHandler &&
                     calls[0].args[0] ==
                         reinterpret_cast<std::uintptr_t>(game.ToggleHandlerObject()) &&
                     calls[0].args[1] == reinterpret_cast<std::uintptr_t>(game.LastControlEvent()),

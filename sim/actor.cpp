@@ -1,6 +1,8 @@
 // An actor as tests see it: a view of its records and of the game memory they describe.
 
-#include "sim/game_internal.h"
+#include "sim/actor_roster.h"
+#include "sim/game_layout.h"
+#include "sim/game_objects.h"
 #include "sim/vector_math.h"
 
 namespace sim {
@@ -30,8 +32,8 @@ Vec3 Actor::Velocity() const {
 }
 void Actor::SetVelocity(Vec3 velocity) {
     impl_->desc.velocity = velocity;
-    impl_->game->SetWalking(impl_->index,
-                            velocity.x != 0.0f || velocity.y != 0.0f || velocity.z != 0.0f);
+    impl_->roster->SetWalking(impl_->index,
+                              velocity.x != 0.0f || velocity.y != 0.0f || velocity.z != 0.0f);
 }
 const ActorDesc& Actor::Desc() const {
     return impl_->desc;
@@ -50,7 +52,7 @@ Vec3 Actor::AimPoint() const {
 void Actor::SetPosition(Vec3 position) {
     impl_->position = position;
     if (impl_->index != 0) { // nothing hits the player
-        impl_->game->bodies.Place(impl_->index, position, impl_->desc.radius);
+        impl_->roster->Bodies().Place(impl_->index, position, impl_->desc.radius);
     }
     Put(impl_->reference, reference::kPosition, position);
     if (impl_->root != nullptr) {

@@ -1,49 +1,22 @@
-// What the game saw: every call of a game function with its arguments, and the notifications.
+#include "sim/call_records.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "sim/game_internal.h"
-
 namespace sim {
 
-void Game::Impl::Record(const GameCall& call) {
-    if (recording) {
-        calls.push_back(call);
-    }
+void CallRecords::Reset() {
+    calls_.clear();
+    notifications_.clear();
+    recording_ = true;
+    calls_.reserve(1 << 16);
 }
 
-const std::vector<GameCall>& Game::Calls() const {
-    return impl_->calls;
-}
-
-std::vector<GameCall> Game::CallsOf(GameFn fn) const {
+std::vector<GameCall> CallRecords::CallsOf(GameFn fn) const {
     std::vector<GameCall> selected;
-    std::copy_if(impl_->calls.begin(), impl_->calls.end(), std::back_inserter(selected),
+    std::copy_if(calls_.begin(), calls_.end(), std::back_inserter(selected),
                  [fn](const GameCall& call) { return call.fn == fn; });
     return selected;
-}
-
-void Game::ClearCalls() {
-    impl_->calls.clear();
-}
-void Game::SetRecording(bool on) {
-    impl_->recording = on;
-}
-const std::vector<std::string>& Game::Notifications() const {
-    return impl_->notifications;
-}
-void Game::ClearNotifications() {
-    impl_->notifications.clear();
-}
-std::size_t Game::AttachedSpellCastSinks() const {
-    return impl_->spellCastSinks.size();
-}
-std::size_t Game::AttachedBowShotSinks() const {
-    return impl_->bowShotSinks.size();
-}
-void* Game::EventSourceHolder() const {
-    return impl_->eventSources;
 }
 
 const char* GameFnName(GameFn fn) {

@@ -143,7 +143,6 @@ public:
     explicit Actor(Impl& impl); // the game owns the record
 
 private:
-    friend class Game;
     Impl* impl_;
 };
 
@@ -171,7 +170,6 @@ public:
     ~Projectile();
 
 private:
-    friend class Game;
     std::unique_ptr<Impl> impl_;
 };
 
@@ -289,12 +287,11 @@ public:
 
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
-    struct Impl;
-    Impl& Internals() { return *impl_; }
 
 private:
     Game();
     ~Game();
+    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -3,16 +3,21 @@
 // register and true as 0x80, so that a plug-in reading more than one byte, or testing for 1, is
 // caught.
 
-#include <cmath>
+#include "sim/game_functions.h"
+
 #include <cstring>
 
-#include "sim/game_internal.h"
+#include "sim/game_layout.h"
+#include "sim/game_objects.h"
+#include "sim/image_symbols.h"
 
 namespace sim {
 namespace {
 
-Game::Impl& World() {
-    return Game::Instance().Internals();
+const GameFunctionParts* bound = nullptr;
+
+const GameFunctionParts& Parts() {
+    return *bound;
 }
 
 template <class T>
@@ -30,43 +35,37 @@ Actor::Impl* ActorOf(const void* reference) {
 
 // One projectile update as the game makes it, recorded as `fn`.
 void UpdateAs(GameFn fn, void* object, std::uint64_t value) {
-    auto& world = World();
-    world.Record({fn, {Bits(object), value}, object});
+    Parts().records.Record({fn, {Bits(object), value}, object});
     if (auto* projectile = OwnerOf<Projectile::Impl>(object, ObjectKind::Projectile)) {
         HandOver(*projectile);
-        if (world.physics && !projectile->probe) {
-            AdvanceProjectile(world, *projectile);
-        }
+        Parts().physics.Advance(*projectile);
     }
 }
 
 std::uint64_t GameProjectileUpdate(void* object, std::uint64_t value) {
-    UpdateAs(GameFn::ProjectileUpdate, object, value);
+    UpdateAs(GameFn::GameProjectileUpdate, object, value);
     return Game::UpdateResultFor(value);
 }
 
 std::uint64_t GameToggleHandler(void* handler, void* event) {
-    World().Record({GameFn::ToggleHandler, {Bits(handler), Bits(event)}});
+    Parts().records.Record({GameFn::GameToggleHandler, {Bits(handler), Bits(event)}});
     return Game::kToggleHandlerResult;
 }
 
 std::uint64_t ShowNotification(const char* text, const void* zero, std::uint64_t show) {
-    auto& world = World();
-    world.Record({GameFn::ShowNotification, {Bits(text), Bits(zero), show & 0xFF}});
-    if (world.recording) {
-        world.notifications.emplace_back(text != nullptr ? text : "");
-    }
+    CallRecords& records = Parts().records;
+    records.Record({GameFn::ShowNotification, {Bits(text), Bits(zero), show & 0xFF}});
+    records.Notify(text != nullptr ? text : "");
     return Game::kNotificationResult;
 }
 
 std::uint64_t LookupRefByHandle(const std::uint32_t* handle, void** reference) {
-    auto& world = World();
     // A handle without a reference leaves the out-slot as it was: the caller nulls it first.
-    const auto [found, given] = world.Resolve(*handle);
+    const auto [found, given] = Parts().handles.Resolve(*handle);
     if (given) {
         *reference = found;
     }
-    world.Record(
+    Parts().records.Record(
         {GameFn::LookupRefByHandle, {Bits(handle), Bits(reference), *handle}, found, Bits(found)});
     return 0xDEAD0000DEADull;
 }
@@ -74,7 +73,7 @@ std::uint64_t LookupRefByHandle(const std::uint32_t* handle, void** reference) {
 std::uint64_t EligibilityTest1(void* player, void* candidate) {
     const Actor::Impl* actor = ActorOf(candidate);
     const bool eligible = actor != nullptr && actor->desc.eligibilityTest1;
-    World().Record(
+    Parts().records.Record(
         {GameFn::EligibilityTest1, {Bits(player), Bits(candidate)}, candidate, eligible});
     return Truth(eligible);
 }
@@ -84,46 +83,37 @@ std::uint64_t EligibilityTest2(void* player, void* candidate, void* scratch) {
     std::memcpy(scratch, &junk, sizeof junk);
     const Actor::Impl* actor = ActorOf(candidate);
     const bool eligible = actor != nullptr && actor->desc.eligibilityTest2;
-    World().Record({GameFn::EligibilityTest2,
-                    {Bits(player), Bits(candidate), Bits(scratch)},
-                    candidate,
-                    eligible});
+    Parts().records.Record({GameFn::EligibilityTest2,
+                            {Bits(player), Bits(candidate), Bits(scratch)},
+                            candidate,
+                            eligible});
     return Truth(eligible);
 }
 
 void* LookupFormById(std::uint64_t formIdRegister) {
-    auto& world = World();
     const auto formId = static_cast<std::uint32_t>(formIdRegister);
-    auto found = world.spells.find(formId);
-    void* form =
-        found != world.spells.end() && found->second.desc.registered ? found->second.form : nullptr;
-    world.Record({GameFn::LookupFormById, {formId}, nullptr, Bits(form)});
+    void* form = Parts().spells.FormOf(formId);
+    Parts().records.Record({GameFn::LookupFormById, {formId}, nullptr, Bits(form)});
     return form;
 }
 
 // The cast's answer: the object as a spell, or null when it is none or the call is not the cast
 // of a spell form.
-void* CastToSpell(const Game::Impl& world, void* object, std::uint64_t vfDelta, const void* from,
-                  const void* to, std::uint64_t isReference) {
-    const auto& image = world.image;
+void* CastToSpell(void* object, std::uint64_t vfDelta, const void* from, const void* to,
+                  std::uint64_t isReference) {
+    const Image& image = Parts().image;
     if (object == nullptr || from != image.At<void>(layout::image::kCastFromTypeDescriptor) ||
         to != image.At<void>(layout::image::kCastToTypeDescriptor) || (vfDelta & 0xFFFFFFFF) != 0 ||
         (isReference & 0xFFFFFFFF) != 0) {
         return nullptr;
     }
-    for (const auto& [id, spell] : world.spells) {
-        if (spell.form == object) {
-            return spell.desc.isSpell ? object : nullptr;
-        }
-    }
-    return nullptr;
+    return Parts().spells.CastsAsSpell(object) ? object : nullptr;
 }
 
 void* RuntimeDynamicCast(void* object, std::uint64_t vfDelta, const void* from, const void* to,
                          std::uint64_t isReference) {
-    auto& world = World();
-    void* spell = CastToSpell(world, object, vfDelta, from, to, isReference);
-    world.Record(
+    void* spell = CastToSpell(object, vfDelta, from, to, isReference);
+    Parts().records.Record(
         {GameFn::RuntimeDynamicCast,
          {Bits(object), vfDelta & 0xFFFFFFFF, Bits(from), Bits(to), isReference & 0xFFFFFFFF},
          nullptr,
@@ -132,20 +122,14 @@ void* RuntimeDynamicCast(void* object, std::uint64_t vfDelta, const void* from, 
 }
 
 void* GetEventSources() {
-    auto& world = World();
-    world.Record({GameFn::GetEventSources, {}, nullptr, Bits(world.eventSources)});
-    return world.eventSources;
+    void* holder = Parts().sinks.Holder();
+    Parts().records.Record({GameFn::GetEventSources, {}, nullptr, Bits(holder)});
+    return holder;
 }
 
 std::uint64_t AttachSink(void* source, void* sink) {
-    auto& world = World();
-    world.Record({GameFn::AttachSink, {Bits(source), Bits(sink)}});
-    auto* holder = static_cast<std::byte*>(world.eventSources);
-    if (source == holder + layout::event_sources::kSpellCastSource) {
-        world.spellCastSinks.push_back(sink);
-    } else if (source == holder + layout::event_sources::kBowShotSource) {
-        world.bowShotSinks.push_back(sink);
-    }
+    Parts().records.Record({GameFn::AttachSink, {Bits(source), Bits(sink)}});
+    Parts().sinks.Attach(source, sink);
     return 0;
 }
 
@@ -153,7 +137,7 @@ void* ProjectileSceneNode(void* object) {
     const auto* projectile = OwnerOf<Projectile::Impl>(object, ObjectKind::Projectile);
     void* node =
         projectile != nullptr && projectile->node != nullptr ? projectile->node->object : nullptr;
-    World().Record({GameFn::GetSceneNode, {Bits(object)}, object, Bits(node)});
+    Parts().records.Record({GameFn::GetSceneNode, {Bits(object)}, object, Bits(node)});
     return node;
 }
 
@@ -165,19 +149,19 @@ std::uint64_t ReplacedProjectileSlot(void* object, std::uint64_t value) {
 }
 
 std::uint64_t ReplacedToggleSlot(void* handler, void* event) {
-    World().Record({GameFn::ReplacedSlot, {Bits(handler), Bits(event)}});
+    Parts().records.Record({GameFn::ReplacedSlot, {Bits(handler), Bits(event)}});
     return Game::kReplacedSlotResult;
 }
 
 std::uint64_t UnexpectedSlot(void* object) {
-    World().Record({GameFn::UnexpectedSlot, {Bits(object)}, object});
+    Parts().records.Record({GameFn::UnexpectedSlot, {Bits(object)}, object});
     return 0;
 }
 
 std::uint64_t ScanExclusionTest(void* reference) {
     const Actor::Impl* actor = ActorOf(reference);
     const bool excludes = actor != nullptr && actor->desc.scanExclusionTest;
-    World().Record({GameFn::ScanExclusionTest, {Bits(reference)}, reference, excludes});
+    Parts().records.Record({GameFn::ScanExclusionTest, {Bits(reference)}, reference, excludes});
     return Truth(excludes);
 }
 
@@ -185,7 +169,7 @@ void* ReferenceSceneNode(void* reference) {
     NoteConsulted(reference);
     const Actor::Impl* actor = ActorOf(reference);
     void* node = actor != nullptr && actor->root != nullptr ? actor->root->object : nullptr;
-    World().Record({GameFn::GetSceneNode, {Bits(reference)}, reference, Bits(node)});
+    Parts().records.Record({GameFn::GetSceneNode, {Bits(reference)}, reference, Bits(node)});
     return node;
 }
 
@@ -193,7 +177,8 @@ std::uint64_t ExclusionTest(void* reference, std::uint64_t flag) {
     NoteConsulted(reference);
     const Actor::Impl* actor = ActorOf(reference);
     const bool excludes = actor != nullptr && actor->desc.exclusionTest;
-    World().Record({GameFn::ExclusionTest, {Bits(reference), flag & 0xFF}, reference, excludes});
+    Parts().records.Record(
+        {GameFn::ExclusionTest, {Bits(reference), flag & 0xFF}, reference, excludes});
     return Truth(excludes);
 }
 
@@ -215,7 +200,7 @@ void* FindNodeByName(void* node, const char* const* nameHolder) {
     const SceneNodeRecord* found =
         record != nullptr && name != nullptr ? FindUnder(*record, name) : nullptr;
     void* aimNode = found != nullptr ? found->object : nullptr;
-    World().Record(
+    Parts().records.Record(
         {GameFn::FindNodeByName, {Bits(node), Bits(nameHolder), Bits(name)}, node, Bits(aimNode)});
     return aimNode;
 }
@@ -226,6 +211,10 @@ void* Address(Fn fn) {
 }
 
 } // namespace
+
+void BindGameFunctions(const GameFunctionParts& parts) {
+    bound = &parts;
+}
 
 ImageHandlers GameFunctionHandlers() {
     // A stub per game function of the symbol table, into the handler of the function's name.

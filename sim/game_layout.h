@@ -40,10 +40,10 @@ inline constexpr std::size_t kSize = 0x280;
 } // namespace actor
 
 namespace aim_link {
-inline constexpr std::size_t kNext = 0x268; // in the object that actor::kAimLink points to
-inline constexpr std::size_t kFirstObjectSize = 0x270;
+inline constexpr std::size_t kNext = 0x268; // in the aim link, the object actor::kAimLink points to
+inline constexpr std::size_t kSize = 0x270;
 inline constexpr std::size_t kEntry = 0x50; // in the object that kNext points to
-inline constexpr std::size_t kSecondObjectSize = 0x58;
+inline constexpr std::size_t kNextSize = 0x58;
 } // namespace aim_link
 
 namespace aim_entry {

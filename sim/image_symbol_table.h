@@ -28,11 +28,11 @@
     DATA(ProjectileVtableB, 0x1690378, layout::projectile::kVtableSlots * sizeof(void*),          \
          kPageReadOnly)                                                                            \
     /* (projectile, value) */                                                                      \
-    FUNCTION(ProjectileUpdate, GameProjectileUpdate, 0x7505D0, (Address, Integer))                 \
+    FUNCTION(GameProjectileUpdate, GameProjectileUpdate, 0x7505D0, (Address, Integer))             \
     DATA(ToggleHandlerVtable, 0x1689418, layout::toggle_handler::kVtableSlots * sizeof(void*),    \
          kPageReadOnly)                                                                            \
     /* (handler, event) */                                                                         \
-    FUNCTION(ToggleHandler, GameToggleHandler, 0x709970, (Address, Address))                       \
+    FUNCTION(GameToggleHandler, GameToggleHandler, 0x709970, (Address, Address))                   \
     /* (text, zero, show) */                                                                       \
     FUNCTION(ShowNotification, ShowNotification, 0x8DA880, (Address, Address, Integer))            \
     DATA(ActorListSingleton, 0x1EE5AD0, sizeof(void*), kPageReadWrite)                             \

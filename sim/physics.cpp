@@ -1,19 +1,48 @@
-// The physics of one projectile update: it moves by its velocity over the time step (arrows also
-// fall), hits the first actor body the step passes through, and expires after its lifetime.
+#include "sim/physics.h"
 
 #include "sim/body_contact.h"
-#include "sim/game_internal.h"
+#include "sim/game_layout.h"
+#include "sim/game_objects.h"
 #include "sim/vector_math.h"
 
 namespace sim {
 
 using namespace layout;
 
-void AdvanceProjectile(Game::Impl& game, Projectile::Impl& projectile) {
-    if (projectile.state != ProjectileState::Flying) {
+void Physics::Reset() {
+    stepUpdates_.clear();
+    keepTracks_ = true;
+    time_ = 0.0;
+    frame_ = 0;
+    on_ = true;
+}
+
+std::uint64_t Physics::BeginStep() {
+    ++frame_;
+    stepUpdates_.clear();
+    stepping_ = true;
+    const auto dt = static_cast<float>(timeStep_);
+    for (const std::size_t walker : actors_.Walkers()) {
+        Actor* actor = actors_.All()[walker];
+        const Vec3 velocity = actor->Velocity();
+        const Vec3 next = Add(actor->Position(), Scale(velocity, dt));
+        if (IsFinite(next)) {
+            actor->SetPosition(next); // an actor that would walk past the largest float stops
+        }
+    }
+    return frame_;
+}
+
+void Physics::EndStep() {
+    stepping_ = false;
+    time_ += timeStep_;
+}
+
+void Physics::Advance(Projectile::Impl& projectile) {
+    if (!on_ || projectile.probe || projectile.state != ProjectileState::Flying) {
         return;
     }
-    const auto dt = static_cast<float>(game.timeStep);
+    const auto dt = static_cast<float>(timeStep_);
     const Vec3 from = Get<Vec3>(projectile.object, projectile::kPosition);
     Vec3 velocity = Get<Vec3>(projectile.object, projectile::kVelocity);
     Vec3 to = Add(from, Scale(velocity, dt));
@@ -31,8 +60,9 @@ void AdvanceProjectile(Game::Impl& game, Projectile::Impl& projectile) {
     // The first body the step enters; of two entered at once, the one listed first.
     const Actor* hit = nullptr;
     float hitAt = 2.0f;
-    game.bodies.ForEachNear(from, to, [&](std::size_t index) {
-        const Actor* actor = game.actors[index];
+    const std::vector<Actor*>& actors = actors_.All();
+    actors_.Bodies().ForEachNear(from, to, [&](std::size_t index) {
+        const Actor* actor = actors[index];
         if (actor == projectile.shooter) {
             return; // shots start inside their shooter
         }
@@ -46,9 +76,9 @@ void AdvanceProjectile(Game::Impl& game, Projectile::Impl& projectile) {
         to = Add(from, Scale({to.x - from.x, to.y - from.y, to.z - from.z}, hitAt));
         projectile.state = ProjectileState::Hit;
         projectile.hitActor = hit;
-        projectile.hitTime = game.time + hitAt * game.timeStep;
+        projectile.hitTime = time_ + hitAt * timeStep_;
     } else if (projectile.state == ProjectileState::Flying &&
-               projectile.updates * game.timeStep >= projectile.lifetime) {
+               projectile.updates * timeStep_ >= projectile.lifetime) {
         projectile.state = ProjectileState::Expired;
     }
     Put(projectile.object, projectile::kPosition, to);
@@ -56,14 +86,14 @@ void AdvanceProjectile(Game::Impl& game, Projectile::Impl& projectile) {
     if (projectile.node != nullptr) {
         Put(projectile.node->object, scene_node::kWorldPosition, to);
     }
-    const UpdateRecord record{game.time, to, velocity, projectile.dispatch.steered,
+    const UpdateRecord record{time_, to, velocity, projectile.dispatch.steered,
                               projectile.dispatch.consulted};
     projectile.dispatch = {};
-    if (game.keepTracks) {
+    if (keepTracks_) {
         projectile.track.push_back(record);
     }
-    if (game.stepping) {
-        game.stepUpdates.push_back({projectile.self, record});
+    if (stepping_) {
+        stepUpdates_.push_back({projectile.self, record});
     }
 }
 

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "sim/game_internal.h"
+#include "sim/game_layout.h"
+#include "sim/game_objects.h"
 
 namespace sim {
 

@@ -33,18 +33,18 @@ SteeringScene WithGateFailure(GateFailure failure, SteeringScene scene) {
         scene.targetHasSceneNode = false;
         break;
     case GateFailure::ExcludedTarget:
-        scene.excluded = true;
+        scene.exclusionTest = true;
         break;
-    case GateFailure::NullFirstLink:
+    case GateFailure::NullAimLink:
         scene.nullAimLink = true;
         break;
-    case GateFailure::NullSecondLink:
+    case GateFailure::NullAimLinkNext:
         scene.nullAimLinkNext = true;
         break;
     case GateFailure::NoAimEntry:
         scene.hasAimEntry = false;
         break;
-    case GateFailure::NullNamePointer:
+    case GateFailure::NullNameHolder:
         scene.nullNameHolder = true;
         break;
     case GateFailure::EmptyAimName:
@@ -101,7 +101,7 @@ PlacedScene PlaceSteeringScene(PluginRig* rig, const SteeringScene& scene,
     target.inActorList = false; // named by the companion alone
     target.typeCode = scene.typeCode;
     target.hasSceneNode = scene.targetHasSceneNode;
-    target.exclusionTest = scene.excluded;
+    target.exclusionTest = scene.exclusionTest;
     target.nullAimLink = scene.nullAimLink;
     target.nullAimLinkNext = scene.nullAimLinkNext;
     target.hasAimEntry = scene.hasAimEntry;

@@ -31,7 +31,7 @@ struct SteeringScene {
     std::uint8_t typeCode = 0x3E;
     bool targetHasSceneNode = true;
     bool targetNodeGoneByNameSearch = false; // answers the first GetSceneNode only
-    bool excluded = false;                   // ExclusionTest answers true
+    bool exclusionTest = false;              // ExclusionTest answers true
     bool nullAimLink = false;
     bool nullAimLinkNext = false;
     bool hasAimEntry = true;
@@ -66,10 +66,10 @@ enum class GateFailure : std::uint8_t {
     TargetOfAnotherType,
     TargetWithoutSceneNode,
     ExcludedTarget,
-    NullFirstLink,
-    NullSecondLink,
+    NullAimLink,
+    NullAimLinkNext,
     NoAimEntry,
-    NullNamePointer,
+    NullNameHolder,
     EmptyAimName,
     NoNodeOfThatName,
     TargetNodeGoneByNameSearch,
@@ -102,10 +102,10 @@ inline constexpr GateFailureCase kGateFailures[] = {
     {GateFailure::TargetOfAnotherType, "target of another type", true},
     {GateFailure::TargetWithoutSceneNode, "target without a scene node", true},
     {GateFailure::ExcludedTarget, "excluded target", true},
-    {GateFailure::NullFirstLink, "null first link", true},
-    {GateFailure::NullSecondLink, "null second link", true},
+    {GateFailure::NullAimLink, "null aim link", true},
+    {GateFailure::NullAimLinkNext, "null aim link's next", true},
     {GateFailure::NoAimEntry, "no aim entry", true},
-    {GateFailure::NullNamePointer, "null name pointer", true},
+    {GateFailure::NullNameHolder, "null name holder", true},
     {GateFailure::EmptyAimName, "empty aim name", true},
     {GateFailure::NoNodeOfThatName, "no node of that name", true},
     {GateFailure::TargetNodeGoneByNameSearch, "target's scene node gone by the name search", false},

@@ -28,6 +28,12 @@ void JsonField::Fail(const std::string& what) const {
     throw ScenarioError((path.empty() ? std::string("top level") : path) + ": " + what);
 }
 
+void JsonField::Note(const std::string& what) const {
+    if (notes_ != nullptr) {
+        notes_->push_back(Path() + " " + what);
+    }
+}
+
 std::string JsonField::String() const {
     if (!value_.IsString()) {
         Fail("expected a string");
@@ -194,6 +200,19 @@ std::optional<JsonField> JsonObject::Find(std::string_view key) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<JsonField> JsonObject::FindRenamed(std::string_view key, std::string_view oldKey) {
+    if (!Has(oldKey)) {
+        return Find(key);
+    }
+    JsonField old = Get(oldKey);
+    const std::string name(key);
+    if (Has(key)) {
+        old.Fail("the old name of " + name + ", which is given too: keep only " + name);
+    }
+    old.Note("is now " + name + "; the old name is read until the next version");
+    return old;
 }
 
 void JsonObject::Finish() const {

@@ -19,18 +19,22 @@ namespace sandbox {
 
 class JsonField {
 public:
-    // The document's root, whose path is "top level".
-    explicit JsonField(const JsonValue& value) : value_(value) {}
+    // The document's root, whose path is "top level". The notes of every field below it go to
+    // `notes`, if given.
+    explicit JsonField(const JsonValue& value, std::vector<std::string>* notes = nullptr)
+        : value_(value), notes_(notes) {}
     // A member of `parent`, or an item of it.
     JsonField(const JsonValue& value, const JsonField& parent, std::string_view key)
-        : value_(value), parent_(&parent), key_(key) {}
+        : value_(value), parent_(&parent), notes_(parent.notes_), key_(key) {}
     JsonField(const JsonValue& value, const JsonField& parent, std::size_t index)
-        : value_(value), parent_(&parent), index_(index), isItem_(true) {}
+        : value_(value), parent_(&parent), notes_(parent.notes_), index_(index), isItem_(true) {}
 
     const JsonValue& Value() const { return value_; }
     std::string Path() const; // `actors[1].name`; empty for the root
 
     [[noreturn]] void Fail(const std::string& what) const;
+    // Something to tell about the field that is no error: `actors[2].eligible1 <what>`.
+    void Note(const std::string& what) const;
 
     std::string String() const;
     // A string that names something: it must show a character (IsBlank).
@@ -59,6 +63,7 @@ public:
 private:
     const JsonValue& value_;
     const JsonField* parent_ = nullptr;
+    std::vector<std::string>* notes_ = nullptr;
     std::string_view key_;
     std::size_t index_ = 0;
     bool isItem_ = false;
@@ -73,10 +78,19 @@ public:
     bool Has(std::string_view key) const { return field_.Value().Find(key) != nullptr; }
     JsonField Get(std::string_view key); // a missing field is an error
     std::optional<JsonField> Find(std::string_view key);
+    std::optional<JsonField> FindRenamed(std::string_view key, std::string_view oldKey);
 
     template <class T, class Read>
     void Optional(std::string_view key, T& target, Read read) {
         if (auto field = Find(key)) {
+            target = read(*field);
+        }
+    }
+    // An optional field whose name changed: `oldKey` is read too, with a note, until the next
+    // version. Both names in one object are an error that names both.
+    template <class T, class Read>
+    void Renamed(std::string_view key, std::string_view oldKey, T& target, Read read) {
+        if (auto field = FindRenamed(key, oldKey)) {
             target = read(*field);
         }
     }

@@ -28,8 +28,8 @@ sim::ActorDesc ReadActor(JsonObject actor) {
     actor.Optional("exclusionTest", desc.exclusionTest, kBool);
     actor.Optional("scanExclusionTest", desc.scanExclusionTest, kBool);
     actor.Optional("exclusionFlag", desc.exclusionFlag, kBool);
-    actor.Optional("eligible1", desc.eligibilityTest1, kBool);
-    actor.Optional("eligible2", desc.eligibilityTest2, kBool);
+    actor.Renamed("eligibilityTest1", "eligible1", desc.eligibilityTest1, kBool);
+    actor.Renamed("eligibilityTest2", "eligible2", desc.eligibilityTest2, kBool);
     actor.Optional("aimNodeName", desc.aimNodeName, [](const JsonField& f) { return f.String(); });
     actor.Optional("aimNodeHeight", desc.aimNodeHeight, [](const JsonField& f) {
         return static_cast<float>(f.Within(-kMaxCoordinate, kMaxCoordinate));
@@ -37,9 +37,9 @@ sim::ActorDesc ReadActor(JsonObject actor) {
     actor.Optional("hasSceneNode", desc.hasSceneNode, kBool);
     actor.Optional("hasAimNode", desc.hasAimNode, kBool);
     actor.Optional("hasAimEntry", desc.hasAimEntry, kBool);
-    actor.Optional("nullFirstLink", desc.nullAimLink, kBool);
-    actor.Optional("nullSecondLink", desc.nullAimLinkNext, kBool);
-    actor.Optional("nullNamePointer", desc.nullNameHolder, kBool);
+    actor.Renamed("nullAimLink", "nullFirstLink", desc.nullAimLink, kBool);
+    actor.Renamed("nullAimLinkNext", "nullSecondLink", desc.nullAimLinkNext, kBool);
+    actor.Renamed("nullNameHolder", "nullNamePointer", desc.nullNameHolder, kBool);
     actor.Optional("inActorList", desc.inActorList, kBool);
     actor.Optional("radius", desc.radius, BodySize);
     actor.Optional("height", desc.height, BodySize);

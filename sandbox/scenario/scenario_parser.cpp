@@ -1,5 +1,6 @@
 #include "sandbox/scenario/scenario_parser.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "sandbox/common/printable_text.h"
@@ -34,8 +35,9 @@ void ReadTiming(JsonObject& root, Scenario& scenario) {
     }
 }
 
-Scenario ReadScenario(const JsonValue& document, const std::string& fallbackName) {
-    JsonObject root{JsonField(document)};
+Scenario ReadScenario(const JsonValue& document, const std::string& fallbackName,
+                      std::vector<std::string>* notes) {
+    JsonObject root{JsonField(document, notes)};
     Scenario scenario;
     scenario.name = fallbackName;
     root.Optional("name", scenario.name, [](const JsonField& f) { return f.Name(); });
@@ -75,14 +77,15 @@ Scenario ReadScenario(const JsonValue& document, const std::string& fallbackName
 
 } // namespace
 
-Scenario ParseScenario(std::string_view text, const std::string& fallbackName) {
+Scenario ParseScenario(std::string_view text, const std::string& fallbackName,
+                       std::vector<std::string>* notes) {
     if (text.size() > kMaxScenarioBytes) {
         throw ScenarioError("the text is " + std::to_string(text.size()) +
                             " bytes; a scenario is at most " + kMaxScenarioSizeText + " (" +
                             std::to_string(kMaxScenarioBytes) + " bytes)");
     }
     const JsonDocument document(text);
-    return ReadScenario(document.Root(), fallbackName);
+    return ReadScenario(document.Root(), fallbackName, notes);
 }
 
 Scenario LoadScenarioFile(const std::string& path) {
@@ -91,11 +94,17 @@ Scenario LoadScenarioFile(const std::string& path) {
     // The file's name shows in the report and the pictures: only its printable form.
     const std::string fallbackName =
         path == "-" ? source : Printable(std::filesystem::path(path).stem().string());
+    std::vector<std::string> notes;
+    Scenario scenario;
     try {
-        return ParseScenario(text, fallbackName);
+        scenario = ParseScenario(text, fallbackName, &notes);
     } catch (const ScenarioError& error) {
         throw ScenarioError(source + ": " + error.what());
     }
+    for (const std::string& note : notes) {
+        std::fprintf(stderr, "veerbolt-sandbox: %s\n", Printable(source + ": " + note).c_str());
+    }
+    return scenario;
 }
 
 } // namespace sandbox

@@ -5,17 +5,22 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sandbox/scenario/scenario.h"
 #include "sandbox/scenario/scenario_error.h"
 
 namespace sandbox {
 
-// `fallbackName` names the scenario when the JSON gives no name.
-Scenario ParseScenario(std::string_view json, const std::string& fallbackName);
+// `fallbackName` names the scenario when the JSON gives no name. What is no error but worth a word
+// (an old field name, still read) goes into `notes`, if given, a line each:
+// `actors[2].eligible1 is now eligibilityTest1; the old name is read until the next version`.
+Scenario ParseScenario(std::string_view json, const std::string& fallbackName,
+                       std::vector<std::string>* notes = nullptr);
 
 // Reads and parses a file, or standard input for "-" (scenario_file.h); a file that can't be read
-// is a ScenarioError too.
+// is a ScenarioError too. A scenario that is read prints its notes on standard error, as the
+// program's other messages: `veerbolt-sandbox: mine.json: actors[2].eligible1 is now ...`.
 Scenario LoadScenarioFile(const std::string& path);
 
 } // namespace sandbox

@@ -26,8 +26,8 @@ SpellSetup ReadSpell(JsonObject spell, std::optional<std::uint32_t>& formId) {
     spell.Optional("registered", desc.registered, kBool);
     spell.Optional("nullFirstLink", desc.nullFirstLink, kBool);
     spell.Optional("nullSecondLink", desc.nullSecondLink, kBool);
-    spell.Optional("deliveryByte", desc.requiredByte,
-                   [](const JsonField& f) { return static_cast<std::uint8_t>(f.Integer(0xFF)); });
+    spell.Renamed("requiredByte", "deliveryByte", desc.requiredByte,
+                  [](const JsonField& f) { return static_cast<std::uint8_t>(f.Integer(0xFF)); });
     spell.Optional("requiredField", desc.requiredField, [](const JsonField& f) {
         return static_cast<std::uint32_t>(f.Integer(0xFFFFFFFF));
     });

@@ -11,7 +11,7 @@ std::string SpellDataFaults(const sim::SpellDesc& spell) {
     } else if (spell.nullSecondLink) {
         faults.push_back("it has no second linked object");
     } else if (spell.requiredByte != 1) {
-        faults.push_back("its delivery byte is " + std::to_string(spell.requiredByte) + ", not 1");
+        faults.push_back("its required byte is " + std::to_string(spell.requiredByte) + ", not 1");
     }
     if (!spell.nullFirstLink && spell.requiredField == 0) {
         faults.push_back("its required field is 0");

@@ -10,7 +10,7 @@
 
 namespace sandbox {
 
-// What about the spell's data stops the spell-cast sink, e.g. "its delivery byte is 2, not 1";
+// What about the spell's data stops the spell-cast sink, e.g. "its required byte is 2, not 1";
 // empty when nothing does.
 std::string SpellDataFaults(const sim::SpellDesc& spell);
 

@@ -101,8 +101,9 @@ void* FindNearestTarget() {
             continue;
         }
         const double distance = DistanceToPlayer(candidate, playerPointer);
-        // Strict: of equal distances the earlier candidate stays. A new nearest one is rare.
-        if (bestDistance > distance) [[unlikely]] {
+        // Strict: of equal distances the earlier candidate stays. A new nearest one is rare. A
+        // NaN distance fails it quietly: this compare raises no invalid-operation flag, `>` would.
+        if (std::isgreater(bestDistance, distance)) [[unlikely]] {
             bestDistance = distance;
             nearest = candidate;
             // Guards the count: keeps the branch, not a minimum and a move run for every actor.

@@ -1,6 +1,7 @@
 #include "homing/toggle_hook.h"
 
 #include <atomic>
+#include <cmath>
 
 #include "game/game_addresses.h"
 #include "game/layouts.h"
@@ -23,14 +24,15 @@ void InstallToggleHook() {
 }
 
 std::uint64_t OnToggleButton(void* handler, void* event) {
-    // IEEE comparisons: NaN never passes one, and -0 equals 0.
+    // IEEE comparisons: NaN never passes one, and -0 equals 0. They are quiet ones, as `==` is
+    // already: a NaN raises no invalid-operation flag, which `>` would.
     const float pressValue = control_event::PressValue::Read(event);
     const float holdTime = control_event::HoldTime::Read(event);
-    if (pressValue > 0.0f && holdTime == 0.0f) {
+    if (std::isgreater(pressValue, 0.0f) && holdTime == 0.0f) {
         ToggleArmed.store(true, std::memory_order_relaxed);
         return GameToggleHandler(handler, event);
     }
-    if (ToggleArmed.load(std::memory_order_relaxed) && holdTime > kLongPressTime) {
+    if (ToggleArmed.load(std::memory_order_relaxed) && std::isgreater(holdTime, kLongPressTime)) {
         // Only this function writes the flag, so a load and a store suffice.
         ToggleArmed.store(false, std::memory_order_relaxed);
         const bool disabled = !HomingDisabled.load(std::memory_order_relaxed);

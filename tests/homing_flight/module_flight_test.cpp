@@ -96,11 +96,11 @@ TEST_F(ModuleFlight, EveryFailedGateHandsOverThroughEitherTableWithNothingWritte
             const std::uint64_t result = game.CallProjectileSlot(projectileClass, object, kValue);
 
             EXPECT_TRUE(Flight::Of(*placed.projectile) == before);
-            const auto updates = game.CallsOf(GameFn::ProjectileUpdate);
+            const auto updates = game.CallsOf(GameFn::GameProjectileUpdate);
             ASSERT_EQ(updates.size(), 1u);
             EXPECT_EQ(updates[0].args[0], Address(object));
             EXPECT_EQ(updates[0].args[1], kValue);
-            EXPECT_EQ(game.Calls().back().fn, GameFn::ProjectileUpdate);
+            EXPECT_EQ(game.Calls().back().fn, GameFn::GameProjectileUpdate);
             EXPECT_TRUE(game.CallsOf(GameFn::ReplacedSlot).empty());
             EXPECT_EQ(result, sim::Game::UpdateResultFor(kValue));
         }
@@ -132,8 +132,76 @@ TEST_F(ModuleFlight, NotANumberHandsOverWithoutRaisingTheInvalidFlag) {
 
         EXPECT_EQ(raised, 0);
         ASSERT_FALSE(game.Calls().empty());
-        EXPECT_EQ(game.Calls().back().fn, GameFn::ProjectileUpdate);
+        EXPECT_EQ(game.Calls().back().fn, GameFn::GameProjectileUpdate);
     }
+}
+
+// The scan compares a NaN distance as quietly: the candidate is never chosen, and no flag is
+// raised, wherever it stands in the list.
+TEST_F(ModuleFlight, ScanPassesOverANotANumberDistanceWithoutRaisingTheInvalidFlag) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const sim::Vec3 lost{kNaN, 500.0f, 0.0f};
+    const sim::Vec3 ahead{0.0f, 500.0f, 0.0f};
+    struct Case {
+        const char* name;
+        std::vector<sim::Vec3> positions; // in list order
+        std::string chosen;               // empty: no target
+    };
+    const Case cases[] = {
+        {"alone", {lost}, ""},
+        {"before one that qualifies", {lost, ahead}, "actor 1"},
+        {"after one that qualifies", {ahead, lost}, "actor 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.Reset();
+        for (std::size_t i = 0; i < c.positions.size(); ++i) {
+            game.AddActor({.name = "actor " + std::to_string(i), .position = c.positions[i]});
+        }
+        StartPlugin();
+        game.ClearCalls();
+
+        std::feclearexcept(FE_ALL_EXCEPT);
+        game.DispatchBowShotEvent(nullptr);
+        const int raised = std::fetestexcept(FE_INVALID);
+
+        EXPECT_EQ(raised, 0);
+        ASSERT_EQ(game.CallsOf(GameFn::EligibilityTest2).size(), c.positions.size());
+        const sim::Actor* target = game.ProbeTarget();
+        EXPECT_EQ(target != nullptr ? target->Name() : "", c.chosen);
+    }
+}
+
+// So does the toggle, through its raw slot: a NaN press value or held time compares false, and
+// quietly. It begins no press and toggles nothing, but a long hold toggles whatever the press
+// value.
+TEST_F(ModuleFlight, ToggleTakesNotANumberWithoutRaisingTheInvalidFlag) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    StartPlugin();
+    struct Step {
+        const char* name;
+        float pressValue;
+        float holdTime;
+        std::uint64_t result; // 0: consumed
+    };
+    const Step steps[] = {
+        {"press value NaN: no press-begin", kNaN, 0.0f, 0},
+        {"held time NaN, not armed: consumed", 1.0f, kNaN, 0},
+        {"press-begin arms", 1.0f, 0.0f, sim::Game::kToggleHandlerResult},
+        {"held time NaN, armed: no toggle", 1.0f, kNaN, 0},
+        {"press value NaN, armed and held long: toggles", kNaN, 2.5f,
+         sim::Game::kNotificationResult},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const std::uint64_t result = game.SendControl(step.pressValue, step.holdTime);
+        const int raised = std::fetestexcept(FE_INVALID);
+
+        EXPECT_EQ(raised, 0);
+        EXPECT_EQ(result, step.result);
+    }
+    EXPECT_EQ(game.Notifications(), std::vector<std::string>{sim::kHomingDisabledNotice});
 }
 
 TEST_F(ModuleFlight, WorkedExampleThroughBothTablesInTheGatesOrder) {
@@ -154,10 +222,10 @@ TEST_F(ModuleFlight, WorkedExampleThroughBothTablesInTheGatesOrder) {
         EXPECT_EQ(result, sim::Game::UpdateResultFor(kValue));
 
         const std::vector<sim::GameCall>& calls = game.Calls();
-        const std::vector<GameFn> order{GameFn::GetSceneNode,    GameFn::GetSceneNode,
-                                        GameFn::ExclusionTest,   GameFn::GetSceneNode,
-                                        GameFn::FindNodeByName,  GameFn::GetSceneNode,
-                                        GameFn::ProjectileUpdate};
+        const std::vector<GameFn> order{GameFn::GetSceneNode,        GameFn::GetSceneNode,
+                                        GameFn::ExclusionTest,       GameFn::GetSceneNode,
+                                        GameFn::FindNodeByName,      GameFn::GetSceneNode,
+                                        GameFn::GameProjectileUpdate};
         ASSERT_EQ(calls.size(), order.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
             EXPECT_EQ(calls[i].fn, order[i]) << i << ": " << sim::GameFnName(calls[i].fn);
@@ -249,8 +317,8 @@ TEST_F(ModuleFlight, ALongPressSwitchesTheHookOffAndOn) {
         }
         return fns;
     };
-    const std::vector<GameFn> homingOn{GameFn::GetSceneNode, GameFn::ProjectileUpdate};
-    const std::vector<GameFn> homingOff{GameFn::ProjectileUpdate};
+    const std::vector<GameFn> homingOn{GameFn::GetSceneNode, GameFn::GameProjectileUpdate};
+    const std::vector<GameFn> homingOff{GameFn::GameProjectileUpdate};
     EXPECT_EQ(callsOfOneUpdate(), homingOn);
 
     game.ClearCalls();
@@ -258,7 +326,7 @@ TEST_F(ModuleFlight, ALongPressSwitchesTheHookOffAndOn) {
     EXPECT_TRUE(game.Calls().empty());
     EXPECT_EQ(game.SendControl(1.0f, 0.0f), sim::Game::kToggleHandlerResult);
     ASSERT_EQ(game.Calls().size(), 1u);
-    EXPECT_EQ(game.Calls()[0].fn, GameFn::ToggleHandler);
+    EXPECT_EQ(game.Calls()[0].fn, GameFn::GameToggleHandler);
     EXPECT_EQ(game.Calls()[0].args[0], Address(game.ToggleHandlerObject()));
     EXPECT_EQ(game.Calls()[0].args[1], Address(game.LastControlEvent()));
     EXPECT_EQ(game.SendControl(1.0f, 2.0f), 0u);

@@ -63,7 +63,7 @@ struct World {
         target.Set<reference::TypeCode>(scene.typeCode);
         target.sceneNode = scene.targetHasSceneNode ? targetNode.Address() : nullptr;
         target.sceneNodeAnswers = scene.targetNodeGoneByNameSearch ? 1 : 1 << 30;
-        target.excluded = scene.excluded ? 1 : 0;
+        target.excluded = scene.exclusionTest ? 1 : 0;
         target.Set<actor::AimLink>(scene.nullAimLink ? nullptr : firstLink.Address());
         firstLink.Set<aim_link::Next>(scene.nullAimLinkNext ? nullptr : secondLink.Address());
         secondLink.Set<aim_link::Entry>(scene.hasAimEntry ? aimEntry.Address() : nullptr);

@@ -96,7 +96,7 @@ TEST_F(BuiltInScenario, TheNearestEligibleActorWinsOverANearerExcludedOneAndANon
     // The companion's target and the casts that don't qualify leave the actor list unread.
     EXPECT_TRUE(Shot(1)["candidates"].empty());
     EXPECT_TRUE(Shot(2)["candidates"].empty());
-    EXPECT_THAT(Shot(2)["reason"].get<std::string>(), testing::HasSubstr("delivery byte is 2"));
+    EXPECT_THAT(Shot(2)["reason"].get<std::string>(), testing::HasSubstr("required byte is 2"));
 }
 
 TEST_F(BuiltInScenario, ProjectilesFollowTheirTargetExceptWhileHomingIsOff) {

@@ -197,6 +197,62 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
     }
 }
 
+// A field renamed in this version: its old name still gives the same world as the new one, with a
+// one-line note that names both; both names in one object are an error that names both.
+TEST(MalformedScenario, AnOldFieldNameIsReadWithANoteAndBesideItsNewNameIsAnError) {
+    struct Rename {
+        const char* section;
+        const char* oldName;
+        const char* newName;
+        const char* value; // one that changes what the report tells
+    };
+    const Rename renames[] = {
+        {"actors", "eligible1", "eligibilityTest1", "false"},
+        {"actors", "eligible2", "eligibilityTest2", "false"},
+        {"actors", "nullFirstLink", "nullAimLink", "true"},
+        {"actors", "nullSecondLink", "nullAimLinkNext", "true"},
+        {"actors", "nullNamePointer", "nullNameHolder", "true"},
+        {"spells", "deliveryByte", "requiredByte", "2"},
+    };
+    // A wolf ahead, shot at, and a spell cast: `fields` go into the wolf or the spell.
+    auto scenario = [](const Rename& rename, const std::string& fields) {
+        const bool actor = std::string(rename.section) == "actors";
+        return R"({"duration": 1, "actors": [{"name": "wolf", "position": [0, 600, 0])" +
+               (actor ? fields : "") + R"(}], "spells": [{"name": "bolt")" + (actor ? "" : fields) +
+               R"(}], "timeline": [{"at": 0, "type": "message"},
+               {"at": 0.1, "type": "shoot"}, {"at": 0.2, "type": "cast", "spell": "bolt"}]})";
+    };
+    SandboxProcess process;
+    auto play = [&process](const std::string& text) {
+        process.Write("mine.json", text);
+        return process.Start({"mine.json"});
+    };
+    for (const Rename& rename : renames) {
+        SCOPED_TRACE(rename.oldName);
+        const std::string oldField = std::string(", \"") + rename.oldName + "\": " + rename.value;
+        const std::string newField = std::string(", \"") + rename.newName + "\": " + rename.value;
+        const std::string path = std::string(rename.section) + "[0]." + rename.oldName;
+
+        const ProgramRun unset = play(scenario(rename, ""));
+        const ProgramRun renamed = play(scenario(rename, newField));
+        const ProgramRun old = play(scenario(rename, oldField));
+        const ProgramRun both = play(scenario(rename, oldField + newField));
+
+        EXPECT_EQ(renamed.exitCode, 0) << renamed.err;
+        EXPECT_EQ(renamed.err, "");
+        EXPECT_NE(renamed.out, unset.out);
+        EXPECT_EQ(old.exitCode, 0) << old.err;
+        EXPECT_EQ(old.out, renamed.out);
+        EXPECT_EQ(old.err, "veerbolt-sandbox: mine.json: " + path + " is now " + rename.newName +
+                               "; the old name is read until the next version\n");
+        EXPECT_EQ(both.exitCode, kBadScenario);
+        EXPECT_EQ(both.err, "veerbolt-sandbox: mine.json: " + path + ": the old name of " +
+                                rename.newName + ", which is given too: keep only " +
+                                rename.newName + "\n");
+        EXPECT_EQ(both.out, "");
+    }
+}
+
 constexpr const char* kWhatAScenarioIs =
     "a scenario is a regular file of at most 64 MiB (67108864 bytes), or - for standard input";
 

@@ -67,7 +67,7 @@ protected:
         game::ActorListSingleton = saved_.actorList;
         game::SkippedHandle = saved_.skippedHandle;
         game::LookupRefByHandle = saved_.lookup;
-        game::EligibilityTest2 = saved_.eligible2;
+        game::EligibilityTest2 = saved_.eligibilityTest2;
         game::PlayerPointer = saved_.player;
         veerbolt::LockOnModule = savedLockOnModule_;
         current = nullptr;
@@ -120,7 +120,7 @@ private:
         void* const* actorList;
         const std::uint32_t* skippedHandle;
         game::LookupRefByHandleFn lookup;
-        game::EligibilityTest2Fn eligible2;
+        game::EligibilityTest2Fn eligibilityTest2;
         void* const* player;
     } saved_{};
     void* savedLockOnModule_ = nullptr;

@@ -1,0 +1,30 @@
+#include "sim/actor_roster.h"
+
+#include <algorithm>
+
+namespace sim {
+
+Actor& ActorRoster::Add(Actor::Impl& record) {
+    Actor& actor = views_.emplace_back(record);
+    actors_.push_back(&actor);
+    return actor;
+}
+
+void ActorRoster::Clear() {
+    actors_.clear();
+    views_.clear();
+    walkers_.clear();
+    bodies_.Clear();
+}
+
+void ActorRoster::SetWalking(std::size_t actor, bool walking) {
+    const auto at = std::lower_bound(walkers_.begin(), walkers_.end(), actor);
+    const bool listed = at != walkers_.end() && *at == actor;
+    if (walking && !listed) {
+        walkers_.insert(at, actor);
+    } else if (!walking && listed) {
+        walkers_.erase(at);
+    }
+}
+
+} // namespace sim
