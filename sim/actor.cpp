@@ -57,7 +57,8 @@ void Actor::SetPosition(Vec3 position) {
     Put(impl_->reference, reference::kPosition, position);
     if (impl_->root != nullptr) {
         Put(impl_->root->object, scene_node::kWorldPosition, position);
-        for (SceneNodeRecord* child : impl_->root->children) {
+        for (SceneNodeRecord* child = impl_->root->firstChild; child != nullptr;
+             child = child->nextSibling) {
             Put(child->object, scene_node::kWorldPosition, position);
         }
     }

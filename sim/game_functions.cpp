@@ -183,7 +183,8 @@ std::uint64_t ExclusionTest(void* reference, std::uint64_t flag) {
 }
 
 const SceneNodeRecord* FindUnder(const SceneNodeRecord& node, const char* name) {
-    for (const SceneNodeRecord* child : node.children) {
+    for (const SceneNodeRecord* child = node.firstChild; child != nullptr;
+         child = child->nextSibling) {
         if (child->name == name) {
             return child;
         }

@@ -51,7 +51,18 @@ struct SceneNodeRecord {
     std::string name;
     ObjectBlock block; // a projectile's node owns its memory; the world's nodes are in its arena
     void* object = nullptr;
-    std::vector<SceneNodeRecord*> children;
+    // Its children, each leading to the next: a world of many actors builds and lets go of its
+    // nodes without a heap allocation each.
+    SceneNodeRecord* firstChild = nullptr;
+    SceneNodeRecord* nextSibling = nullptr;
+
+    void Adopt(SceneNodeRecord& child) { // as the last child
+        SceneNodeRecord** end = &firstChild;
+        while (*end != nullptr) {
+            end = &(*end)->nextSibling;
+        }
+        *end = &child;
+    }
 };
 
 class ActorRoster;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -29,7 +30,11 @@ public:
     void Clear();
 
 private:
-    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+    // Chunks from calloc, which takes large ones zeroed from the system rather than clearing them.
+    struct Free {
+        void operator()(std::byte* chunk) const { std::free(chunk); }
+    };
+    std::vector<std::unique_ptr<std::byte[], Free>> chunks_;
     std::size_t used_ = 0;
     std::size_t size_ = 0; // of the last chunk
 };
