@@ -9,6 +9,7 @@ void CallRecords::Reset() {
     calls_.clear();
     notifications_.clear();
     recording_ = true;
+    observer_ = nullptr;
     calls_.reserve(1 << 16);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the game saw: every call of a game function or virtual slot, with what it was about and
 // what the game answered, and the notifications it showed. While not recording, nothing is kept,
-// and nothing allocated.
+// and nothing allocated; while observed, the calls go to the observer instead.
 
 #include <string>
 #include <vector>
@@ -16,7 +16,12 @@ public:
     void Reset();
 
     void Record(const GameCall& call) {
-        if (recording_) {
+        if (!recording_) {
+            return;
+        }
+        if (observer_ != nullptr) {
+            observer_->Called(call);
+        } else {
             calls_.push_back(call);
         }
     }
@@ -31,11 +36,13 @@ public:
     const std::vector<GameCall>& Calls() const { return calls_; }
     std::vector<GameCall> CallsOf(GameFn fn) const;
     void ClearCalls() { calls_.clear(); }
+    void SetObserver(CallObserver* observer) { observer_ = observer; }
     const std::vector<std::string>& Notifications() const { return notifications_; }
     void ClearNotifications() { notifications_.clear(); }
 
 private:
     std::vector<GameCall> calls_;
+    CallObserver* observer_ = nullptr;
     std::vector<std::string> notifications_;
     bool recording_ = true;
 };

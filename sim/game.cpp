@@ -105,6 +105,10 @@ Actor& Game::AddActor(const ActorDesc& desc) {
 const std::vector<Actor*>& Game::Actors() const {
     return impl_->world.Actors().All();
 }
+const Actor* Game::ActorOfReference(const void* reference) const {
+    const auto* actor = OwnerOf<Actor::Impl>(reference, ObjectKind::Reference);
+    return actor != nullptr ? actor->self : nullptr;
+}
 void Game::SetActorListHandles(std::vector<std::uint32_t> handles) {
     impl_->world.SetActorListHandles(std::move(handles));
 }
@@ -267,6 +271,9 @@ std::vector<GameCall> Game::CallsOf(GameFn fn) const {
 }
 void Game::ClearCalls() {
     impl_->records.ClearCalls();
+}
+void Game::SetCallObserver(CallObserver* observer) {
+    impl_->records.SetObserver(observer);
 }
 void Game::SetRecording(bool on) {
     impl_->records.SetRecording(on);

@@ -46,6 +46,16 @@ struct GameCall {
     std::uint64_t answer = 0;
 };
 
+// Told of each call the game records, as it is made: for a reader that wants what the calls meant
+// while the objects they were about are at hand, and keeps no record of them.
+class CallObserver {
+public:
+    virtual void Called(const GameCall& call) = 0;
+
+protected:
+    ~CallObserver() = default;
+};
+
 enum class ProjectileClass : std::uint8_t {
     Arrow,   // table A; falls under gravity
     Missile, // table B (spells); flies straight
@@ -198,6 +208,8 @@ public:
     Actor& Player();
     Actor& AddActor(const ActorDesc& desc);
     const std::vector<Actor*>& Actors() const; // player first
+    // The actor whose reference this is; null for anything else.
+    const Actor* ActorOfReference(const void* reference) const;
     // The actor list exactly as the scan will see it (handles in order; any values allowed).
     void SetActorListHandles(std::vector<std::uint32_t> handles);
     const std::vector<std::uint32_t>& ActorListHandles() const;
@@ -276,6 +288,9 @@ public:
     const std::vector<GameCall>& Calls() const;
     std::vector<GameCall> CallsOf(GameFn fn) const;
     void ClearCalls();
+    // While an observer is set (not null), each call the game records goes to it instead of into
+    // Calls().
+    void SetCallObserver(CallObserver* observer);
     // Off for benchmarks and the allocation test: the game functions then record nothing, the
     // notification texts included, and allocate nothing.
     void SetRecording(bool on);

@@ -1,24 +1,24 @@
 #include "sandbox/play/shot_recorder.h"
 
-#include <algorithm>
-
 #include "sim/vector_math.h"
 
 namespace sandbox {
 
 ShotRecorder::ShotRecorder(sim::Game& game, Playback& out) : game_(game), out_(out) {
     const auto& actors = game_.Actors();
-    byReference_.reserve(actors.size());
     byHandle_.reserve(actors.size());
     for (const sim::Actor* actor : actors) {
-        byReference_.emplace(actor->Reference(), actor->Index());
         byHandle_.emplace(actor->Handle(), actor->Index());
     }
 }
 
+ShotRecorder::~ShotRecorder() {
+    game_.SetCallObserver(nullptr);
+}
+
 std::optional<std::size_t> ShotRecorder::ActorOf(const void* reference) const {
-    const auto found = byReference_.find(reference);
-    return found != byReference_.end() ? std::optional(found->second) : std::nullopt;
+    const sim::Actor* actor = game_.ActorOfReference(reference);
+    return actor != nullptr ? std::optional(actor->Index()) : std::nullopt;
 }
 
 void ShotRecorder::Begin(const Event& event, ShotKind kind, std::size_t caster, std::size_t spell,
@@ -35,67 +35,68 @@ void ShotRecorder::Begin(const Event& event, ShotKind kind, std::size_t caster, 
     if (companion != nullptr) {
         shot_.companionTarget = ActorOf(companion->Target());
     }
+    player_ = game_.Actors().front()->Position();
+    scan_.emplace(game_.ActorListHandles(), out_.actors.front().handle);
+    formFound_.reset();
+    castFound_.reset();
     game_.ClearCalls();
+    game_.SetCallObserver(this);
+}
+
+void ShotRecorder::Called(const sim::GameCall& call) {
+    if (call.fn == sim::GameFn::LookupFormById && !formFound_) {
+        formFound_ = call.answer;
+    } else if (call.fn == sim::GameFn::RuntimeDynamicCast && !castFound_) {
+        castFound_ = call.answer;
+    }
+    scan_->Take(call, [this](const HandleVerdict& v) { Settle(v); });
+}
+
+// A handle's verdict as a candidate of the shot, measured while the game still holds the actor
+// where the scan saw it.
+void ShotRecorder::Settle(const HandleVerdict& v) {
+    if (shot_.candidates.empty()) { // a scan settles every listed handle
+        shot_.candidates.reserve(game_.ActorListHandles().size());
+    }
+    Candidate candidate;
+    candidate.verdict = v.verdict;
+    candidate.actor = v.handle;
+    const sim::Actor* actor = game_.ActorOfReference(v.reference);
+    if (actor == nullptr && v.reference == nullptr) {
+        if (const auto found = byHandle_.find(v.handle); found != byHandle_.end()) {
+            actor = game_.Actors()[found->second];
+        }
+    }
+    if (actor != nullptr) {
+        candidate.isActor = true;
+        candidate.actor = static_cast<std::uint32_t>(actor->Index());
+        if (v.verdict != Verdict::SkippedHandle) {
+            candidate.measured = true;
+            candidate.distance = sim::Distance(player_, actor->Position());
+        }
+    }
+    shot_.candidates.push_back(candidate);
 }
 
 void ShotRecorder::End(const sim::Projectile* launched) {
+    game_.SetCallObserver(nullptr);
     if (launched != nullptr) {
         shot_.projectile = launched->Id();
     }
     if (shot_.kind == ShotKind::Cast) {
-        ReadCast();
+        shot_.castReach = !formFound_                       ? CastReach::NotLookedUp
+                          : *formFound_ == 0                ? CastReach::NoForm
+                          : !castFound_ || *castFound_ == 0 ? CastReach::NotASpell
+                                                            : CastReach::Spell;
     }
-    ReadScanOfThisShot();
+    if (scan_->Scanned()) {
+        scan_->Finish([this](const HandleVerdict& v) { Settle(v); });
+    }
     if (const sim::Actor* target = game_.ProbeTarget()) {
         shot_.steersAt = target->Index();
     }
     game_.ClearCalls();
     out_.shots.push_back(std::move(shot_));
-}
-
-void ShotRecorder::ReadCast() {
-    const auto& calls = game_.Calls();
-    auto find = [&](sim::GameFn fn) {
-        return std::find_if(calls.begin(), calls.end(),
-                            [fn](const sim::GameCall& call) { return call.fn == fn; });
-    };
-    const auto form = find(sim::GameFn::LookupFormById);
-    const auto cast = find(sim::GameFn::RuntimeDynamicCast);
-    if (form == calls.end()) {
-        shot_.castReach = CastReach::NotLookedUp;
-    } else if (form->answer == 0) {
-        shot_.castReach = CastReach::NoForm;
-    } else if (cast == calls.end() || cast->answer == 0) {
-        shot_.castReach = CastReach::NotASpell;
-    } else {
-        shot_.castReach = CastReach::Spell;
-    }
-}
-
-void ShotRecorder::ReadScanOfThisShot() {
-    const auto& calls = game_.Calls();
-    if (!Scanned(calls)) {
-        return;
-    }
-    const auto& actors = game_.Actors();
-    const sim::Vec3 player = actors.front()->Position();
-    const std::vector<HandleVerdict> verdicts =
-        ReadScan(calls, game_.ActorListHandles(), out_.actors.front().handle);
-    shot_.candidates.reserve(verdicts.size());
-    for (const HandleVerdict& v : verdicts) {
-        Candidate candidate;
-        candidate.verdict = v.verdict;
-        candidate.actor = v.handle;
-        if (const auto found = byHandle_.find(v.handle); found != byHandle_.end()) {
-            candidate.isActor = true;
-            candidate.actor = static_cast<std::uint32_t>(found->second);
-            if (v.verdict != Verdict::SkippedHandle) {
-                candidate.measured = true;
-                candidate.distance = sim::Distance(player, actors[found->second]->Position());
-            }
-        }
-        shot_.candidates.push_back(candidate);
-    }
 }
 
 } // namespace sandbox
