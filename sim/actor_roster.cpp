@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
+#include "sim/game_objects.h"
+
 namespace sim {
 
 Actor& ActorRoster::Add(Actor::Impl& record) {
-    Actor& actor = views_.emplace_back(record);
-    actors_.push_back(&actor);
-    return actor;
+    actors_.push_back(record.self);
+    return *record.self;
 }
 
 void ActorRoster::Clear() {
     actors_.clear();
-    views_.clear();
     walkers_.clear();
     bodies_.Clear();
 }

@@ -4,7 +4,6 @@
 // all that the physics knows of the actors.
 
 #include <cstddef>
-#include <deque>
 #include <vector>
 
 #include "sim/body_index.h"
@@ -14,7 +13,8 @@ namespace sim {
 
 class ActorRoster {
 public:
-    // The view of a new actor, whose record's index is the roster's size before it.
+    // The view of a new actor (the one its record holds), whose record's index is the roster's
+    // size before it.
     Actor& Add(Actor::Impl& record);
     // Forgets every actor; the records are the world's to end.
     void Clear();
@@ -27,7 +27,6 @@ public:
     BodyIndex& Bodies() { return bodies_; }
 
 private:
-    std::deque<Actor> views_; // where the views stay put
     std::vector<Actor*> actors_;
     std::vector<std::size_t> walkers_;
     BodyIndex bodies_;

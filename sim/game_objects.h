@@ -69,6 +69,7 @@ class ActorRoster;
 
 struct Actor::Impl {
     Actor* self = nullptr;
+    Actor view{*this}; // what tests and the sandbox hold: `self`, beside the record it shows
     ActorRoster* roster = nullptr; // where its body stands and whether it walks
     std::size_t index = 0;         // in the roster
     ActorDesc desc;
