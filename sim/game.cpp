@@ -105,6 +105,9 @@ Actor& Game::AddActor(const ActorDesc& desc) {
 const std::vector<Actor*>& Game::Actors() const {
     return impl_->world.Actors().All();
 }
+Vec3 Game::ReferencePosition(const void* reference) const {
+    return Get<Vec3>(reference, reference::kPosition);
+}
 const Actor* Game::ActorOfReference(const void* reference) const {
     const auto* actor = OwnerOf<Actor::Impl>(reference, ObjectKind::Reference);
     return actor != nullptr ? actor->self : nullptr;

@@ -210,6 +210,8 @@ public:
     const std::vector<Actor*>& Actors() const; // player first
     // The actor whose reference this is; null for anything else.
     const Actor* ActorOfReference(const void* reference) const;
+    // Where a reference stands, as the plug-in reads it from the reference itself.
+    Vec3 ReferencePosition(const void* reference) const;
     // The actor list exactly as the scan will see it (handles in order; any values allowed).
     void SetActorListHandles(std::vector<std::uint32_t> handles);
     const std::vector<std::uint32_t>& ActorListHandles() const;

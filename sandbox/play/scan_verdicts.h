@@ -5,6 +5,7 @@
 // last call about it gave, by one table (VerdictOfLastCall). That table is the only place the
 // sandbox names the scan's checks, and a test pins it against the loaded module.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -31,6 +32,7 @@ Verdict VerdictOfLastCall(const sim::GameCall& last);
 
 // One listed handle and where the scan left it.
 struct HandleVerdict {
+    std::size_t entry = 0; // its place in the list
     std::uint32_t handle = 0;
     const void* reference = nullptr; // what the lookup found, if it looked the handle up
     Verdict verdict = Verdict::NotLookedUp;
@@ -75,7 +77,7 @@ template <class Settle>
 void ScanReader::PassOverUpTo(std::size_t end, Settle&& settle) {
     for (; next_ < end; ++next_) {
         const std::uint32_t handle = list_[next_];
-        settle(HandleVerdict{handle, nullptr,
+        settle(HandleVerdict{next_, handle, nullptr,
                              handle == skipped_ ? Verdict::SkippedHandle : Verdict::NotLookedUp});
     }
 }
@@ -106,7 +108,7 @@ void ScanReader::Take(const sim::GameCall& call, Settle&& settle) {
         lost_ = true;
         return;
     }
-    open_ = {handle, call.subject, VerdictOfLastCall(call)};
+    open_ = {at, handle, call.subject, VerdictOfLastCall(call)};
     isOpen_ = true;
     next_ = at + 1;
 }

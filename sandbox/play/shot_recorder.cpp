@@ -1,14 +1,21 @@
 #include "sandbox/play/shot_recorder.h"
 
+#include <unordered_map>
+
 #include "sim/vector_math.h"
 
 namespace sandbox {
 
 ShotRecorder::ShotRecorder(sim::Game& game, Playback& out) : game_(game), out_(out) {
-    const auto& actors = game_.Actors();
-    byHandle_.reserve(actors.size());
-    for (const sim::Actor* actor : actors) {
-        byHandle_.emplace(actor->Handle(), actor->Index());
+    std::unordered_map<std::uint32_t, std::size_t> byHandle;
+    byHandle.reserve(game_.Actors().size());
+    for (const sim::Actor* actor : game_.Actors()) {
+        byHandle.emplace(actor->Handle(), actor->Index());
+    }
+    for (const std::uint32_t handle : game_.ActorListHandles()) {
+        const auto found = byHandle.find(handle);
+        entryActors_.push_back(found != byHandle.end() ? std::optional(found->second)
+                                                       : std::nullopt);
     }
 }
 
@@ -61,18 +68,15 @@ void ShotRecorder::Settle(const HandleVerdict& v) {
     Candidate candidate;
     candidate.verdict = v.verdict;
     candidate.actor = v.handle;
-    const sim::Actor* actor = game_.ActorOfReference(v.reference);
-    if (actor == nullptr && v.reference == nullptr) {
-        if (const auto found = byHandle_.find(v.handle); found != byHandle_.end()) {
-            actor = game_.Actors()[found->second];
-        }
-    }
-    if (actor != nullptr) {
+    if (const std::optional<std::size_t> actor = entryActors_[v.entry]) {
         candidate.isActor = true;
-        candidate.actor = static_cast<std::uint32_t>(actor->Index());
+        candidate.actor = static_cast<std::uint32_t>(*actor);
         if (v.verdict != Verdict::SkippedHandle) {
             candidate.measured = true;
-            candidate.distance = sim::Distance(player_, actor->Position());
+            // Where the scan just read it, when it looked it up.
+            const sim::Vec3 at = v.reference != nullptr ? game_.ReferencePosition(v.reference)
+                                                        : game_.Actors()[*actor]->Position();
+            candidate.distance = sim::Distance(player_, at);
         }
     }
     shot_.candidates.push_back(candidate);

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 #include "sandbox/play/playback.h"
 #include "sandbox/play/scan_verdicts.h"
@@ -40,7 +40,7 @@ private:
     sim::Vec3 player_{};                     // where the player stands at the shot
     std::optional<std::uint64_t> formFound_; // the spell-cast sink's first form lookup, answered
     std::optional<std::uint64_t> castFound_; // and its first cast
-    std::unordered_map<std::uint32_t, std::size_t> byHandle_;
+    std::vector<std::optional<std::size_t>> entryActors_; // the actor of each entry of the list
 };
 
 } // namespace sandbox
