@@ -1,3 +1,5 @@
+// Outputs on POSIX: mkostemp beside the target, fsync, rename.
+
 #include "sandbox/common/output_file.h"
 
 #include <fcntl.h>
@@ -10,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "sandbox/common/utf8_path.h"
+
 namespace sandbox {
 namespace {
 
@@ -20,13 +24,22 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+std::string SystemWords(int error) {
+    return std::strerror(error);
+}
+
 } // namespace
 
 OutputFile::OutputFile(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         if (errno != ENOENT) {
-            Fail(errno);
+            Fail(SystemWords(errno));
+            return;
+        }
+        if (::lstat(path.c_str(), &status) == 0) {
+            // Renaming over the link would put a file in its place: a link stays a link.
+            failure_ = "it is a symbolic link to a file that does not exist";
             return;
         }
         target_ = path;
@@ -36,58 +49,52 @@ OutputFile::OutputFile(const std::string& path) {
         return;
     } else if (!S_ISREG(status.st_mode)) {
         // Nothing there to replace.
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd_ < 0) {
-            Fail(errno);
+        handle_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (handle_ < 0) {
+            Fail(SystemWords(errno));
         }
         return;
     } else {
         char resolved[PATH_MAX];
         if (::realpath(path.c_str(), resolved) == nullptr) {
-            Fail(errno);
+            Fail(SystemWords(errno));
             return;
         }
         target_ = resolved;
         mode_ = status.st_mode & 07777;
     }
     namespace fs = std::filesystem;
-    const fs::path file(target_);
-    temporary_ = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-    fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        temporary_.clear();
-        Fail(errno);
+    const fs::path file = PathOf(target_);
+    std::string name =
+        Utf8Of(file.parent_path() / PathOf(TemporaryStem(Utf8Of(file.filename())) + "XXXXXX"));
+    int made = -1;
+    int error = 0;
+    const bool held = held_.Make(false, [&]() -> std::optional<std::string> {
+        made = ::mkostemp(name.data(), O_CLOEXEC); // fills in the X's
+        if (made < 0) {
+            error = errno;
+            return std::nullopt;
+        }
+        return name;
+    });
+    if (!held) {
+        if (made >= 0) {
+            ::close(made);
+        }
+        failure_ = error != 0 ? SystemWords(error) : "the program is being stopped";
+        return;
     }
-}
-
-OutputFile::~OutputFile() {
-    Discard();
-}
-
-void OutputFile::Fail(int error) {
-    if (!failure_) {
-        failure_ = std::strerror(error);
-    }
-}
-
-void OutputFile::Discard() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
-        temporary_.clear();
-    }
+    handle_ = made;
+    temporary_ = name;
 }
 
 void OutputFile::Write(std::string_view text) {
     // Every byte, through short writes and interruptions.
     while (!failure_ && !text.empty()) {
-        const ssize_t done = ::write(fd_, text.data(), text.size());
+        const ssize_t done = ::write(static_cast<int>(handle_), text.data(), text.size());
         if (done < 0) {
             if (errno != EINTR) {
-                Fail(errno);
+                Fail(SystemWords(errno));
             }
             continue;
         }
@@ -95,32 +102,32 @@ void OutputFile::Write(std::string_view text) {
     }
 }
 
-std::optional<std::string> OutputFile::Commit() {
-    if (!failure_ && !temporary_.empty() &&
-        (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0 || ::fsync(fd_) != 0)) {
-        Fail(errno);
+void OutputFile::Seal() {
+    const int fd = static_cast<int>(handle_);
+    if (::fchmod(fd, static_cast<mode_t>(mode_)) != 0 || ::fsync(fd) != 0) {
+        Fail(SystemWords(errno));
     }
-    if (fd_ >= 0) {
-        if (::close(fd_) != 0) {
-            Fail(errno);
-        }
-        fd_ = -1;
-    }
-    if (!failure_ && !temporary_.empty()) {
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-            Fail(errno);
-        } else {
-            temporary_.clear();
-        }
-    }
-    Discard();
-    return failure_;
 }
 
-std::optional<std::string> WriteOutputFile(const std::string& path, std::string_view text) {
-    OutputFile file(path);
-    file.Write(text);
-    return file.Commit();
+void OutputFile::Close() {
+    if (handle_ >= 0) {
+        if (::close(static_cast<int>(handle_)) != 0) {
+            Fail(SystemWords(errno));
+        }
+        handle_ = -1;
+    }
+}
+
+bool OutputFile::RenameOver() {
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        Fail(SystemWords(errno));
+        return false;
+    }
+    return true;
+}
+
+void OutputFile::RemoveTemporary() {
+    ::unlink(temporary_.c_str());
 }
 
 } // namespace sandbox

@@ -1,37 +1,46 @@
+// Capturing standard output on POSIX: an unlinked temporary file (tmpfile) dup2'ed over it.
+
 #include "sandbox/play/stdout_capture.h"
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
 namespace sandbox {
 
-StdoutCapture::StdoutCapture() {
+struct StdoutCapture::Sink {
+    std::FILE* file = nullptr;
+    int savedStdout = -1;
+    long taken = 0;
+};
+
+StdoutCapture::StdoutCapture() : sink_(std::make_unique<Sink>()) {
     std::fflush(stdout);
-    sink_ = std::tmpfile();
-    if (sink_ == nullptr) {
-        throw std::runtime_error(std::string("cannot capture standard output: ") +
+    sink_->file = std::tmpfile();
+    if (sink_->file == nullptr) {
+        throw std::runtime_error(std::string("cannot catch the plug-in's log lines: ") +
                                  std::strerror(errno));
     }
-    savedStdout_ = dup(STDOUT_FILENO);
-    if (savedStdout_ < 0 || dup2(fileno(sink_), STDOUT_FILENO) < 0) {
+    sink_->savedStdout = dup(STDOUT_FILENO);
+    if (sink_->savedStdout < 0 || dup2(fileno(sink_->file), STDOUT_FILENO) < 0) {
         const int error = errno;
-        if (savedStdout_ >= 0) {
-            close(savedStdout_);
+        if (sink_->savedStdout >= 0) {
+            close(sink_->savedStdout);
         }
-        std::fclose(sink_);
-        throw std::runtime_error(std::string("cannot capture standard output: ") +
+        std::fclose(sink_->file);
+        throw std::runtime_error(std::string("cannot catch the plug-in's log lines: ") +
                                  std::strerror(error));
     }
 }
 
 StdoutCapture::~StdoutCapture() {
     std::fflush(stdout);
-    dup2(savedStdout_, STDOUT_FILENO);
-    close(savedStdout_);
-    std::fclose(sink_);
+    dup2(sink_->savedStdout, STDOUT_FILENO);
+    close(sink_->savedStdout);
+    std::fclose(sink_->file);
 }
 
 std::string StdoutCapture::Take() {
@@ -39,12 +48,12 @@ std::string StdoutCapture::Take() {
     std::string text;
     char buffer[4096];
     for (;;) {
-        const ssize_t got = pread(fileno(sink_), buffer, sizeof buffer, taken_);
+        const ssize_t got = pread(fileno(sink_->file), buffer, sizeof buffer, sink_->taken);
         if (got <= 0) {
             break;
         }
         text.append(buffer, static_cast<std::size_t>(got));
-        taken_ += got;
+        sink_->taken += got;
     }
     return text;
 }

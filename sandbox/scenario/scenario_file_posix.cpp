@@ -1,3 +1,5 @@
+// A scenario's text on POSIX: open without waiting (a named pipe with no writer), fstat, read.
+
 #include "sandbox/scenario/scenario_file.h"
 
 #include <fcntl.h>
@@ -6,24 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
-#include "sandbox/scenario/scenario_error.h"
 #include "sandbox/scenario/scenario_limits.h"
+#include "sandbox/scenario/scenario_source.h"
 
 namespace sandbox {
 namespace {
-
-const std::string& WhatAScenarioIs() {
-    static const std::string text =
-        std::string("a scenario is a regular file of at most ") + kMaxScenarioSizeText + " (" +
-        std::to_string(kMaxScenarioBytes) + " bytes), or - for standard input";
-    return text;
-}
-
-[[noreturn]] void Refuse(const std::string& name, const std::string& why) {
-    throw ScenarioError("cannot read " + name + ": " + why);
-}
 
 const char* KindOf(mode_t mode) {
     if (S_ISDIR(mode)) {
@@ -74,21 +66,13 @@ std::string ReadBounded(int fd, const std::string& name) {
                 ::poll(&wait, 1, -1);
                 continue;
             }
-            Refuse(name, std::strerror(errno));
+            RefuseScenario(name, std::strerror(errno));
         }
-        if (text.size() + static_cast<std::size_t>(got) > kMaxScenarioBytes) {
-            Refuse(name,
-                   std::string("more than ") + kMaxScenarioSizeText + "; " + WhatAScenarioIs());
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
+        AppendWithinLimit(text, {buffer, static_cast<std::size_t>(got)}, name);
     }
 }
 
 } // namespace
-
-std::string ScenarioSourceName(const std::string& path) {
-    return path == "-" ? "standard input" : path;
-}
 
 std::string ReadScenarioText(const std::string& path) {
     const std::string name = ScenarioSourceName(path);
@@ -98,18 +82,20 @@ std::string ReadScenarioText(const std::string& path) {
     // Without blocking: opening a named pipe would otherwise wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        Refuse(name, std::strerror(errno));
+        RefuseScenario(name, std::strerror(errno));
     }
     const Descriptor file(fd);
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
-        Refuse(name, std::strerror(errno));
+        RefuseScenario(name, std::strerror(errno));
     }
     if (!S_ISREG(status.st_mode)) {
-        Refuse(name, std::string("it is ") + KindOf(status.st_mode) + "; " + WhatAScenarioIs());
+        RefuseScenario(name,
+                       std::string("it is ") + KindOf(status.st_mode) + "; " + WhatAScenarioIs());
     }
     if (static_cast<std::uint64_t>(status.st_size) > kMaxScenarioBytes) {
-        Refuse(name, "it is " + std::to_string(status.st_size) + " bytes; " + WhatAScenarioIs());
+        RefuseScenario(name,
+                       "it is " + std::to_string(status.st_size) + " bytes; " + WhatAScenarioIs());
     }
     return ReadBounded(fd, name);
 }

@@ -4,6 +4,7 @@
 
 #include "sandbox/common/printable_text.h"
 #include "sandbox/common/text.h"
+#include "sandbox/common/utf8_path.h"
 #include "sandbox/scenario/json_document.h"
 #include "sandbox/scenario/json_field.h"
 #include "sandbox/scenario/scenario_file.h"
@@ -86,8 +87,7 @@ Scenario LoadScenarioFile(const std::string& path) {
     const std::string text = ReadScenarioText(path);
     const std::string source = ScenarioSourceName(path);
     // The file's name shows in the report and the pictures: only its printable form.
-    const std::string fallbackName =
-        path == "-" ? source : Printable(std::filesystem::path(path).stem().string());
+    const std::string fallbackName = path == "-" ? source : Printable(Utf8Of(PathOf(path).stem()));
     try {
         return ParseScenario(text, fallbackName);
     } catch (const ScenarioError& error) {
