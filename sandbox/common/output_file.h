@@ -44,8 +44,8 @@ private:
     std::string temporary_;     // empty when writing in place
     Temporary held_;            // the temporary, for an interruption to remove
     std::intptr_t handle_ = -1; // POSIX: a descriptor; Windows: a HANDLE
-    unsigned mode_ = 0;         // POSIX: the new file's permissions
-    bool replacing_ = false;    // Windows: an old file is there, whose attributes the new one takes
+    unsigned mode_ = 0;         // the new file's permissions (POSIX) or attributes (Windows)
+    bool replacing_ = false;    // Windows: an old file is there, whose access the new one takes
     std::optional<std::string> failure_;
 };
 

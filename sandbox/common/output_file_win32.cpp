@@ -59,6 +59,7 @@ OutputFile::OutputFile(const std::string& path) {
             return;
         }
         target_ = Utf8(full);
+        mode_ = FILE_ATTRIBUTE_NORMAL;
     } else {
         BY_HANDLE_FILE_INFORMATION info{};
         const DWORD type = GetFileType(existing);
@@ -91,6 +92,10 @@ OutputFile::OutputFile(const std::string& path) {
         resolved.resize(length);
         target_ = Utf8(resolved);
         replacing_ = true;
+        // Its attributes but read-only, which would make the temporary hard to remove: a read-only
+        // file is not replaced anyway.
+        mode_ = info.dwFileAttributes & ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY);
+        mode_ = mode_ != 0 ? mode_ : FILE_ATTRIBUTE_NORMAL;
     }
     const std::wstring target = Wide(target_);
     const std::size_t slash = target.find_last_of(L'\\');
@@ -140,9 +145,9 @@ void OutputFile::Write(std::string_view text) {
 }
 
 void OutputFile::Seal() {
-    // Hidden while it was being written; the output itself is a plain file.
+    // Hidden while it was being written; the output takes the old file's attributes.
     FILE_BASIC_INFO basic{};
-    basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    basic.FileAttributes = mode_;
     if (!FlushFileBuffers(AsHandle(handle_)) ||
         !SetFileInformationByHandle(AsHandle(handle_), FileBasicInfo, &basic, sizeof basic)) {
         Fail(SystemMessage(GetLastError()));

@@ -59,9 +59,8 @@ if(lines EQUAL 0 OR NOT returns EQUAL lines)
 endif()
 
 # Unzipped where a Windows user keeps things, and played from there.
-set(home "${PREFIX}/drive_c/users/Zoë")
-set(folder "${home}/My Mods/Veerbolt Sandbox")
-file(REMOVE_RECURSE "${home}")
+set(folder "${PREFIX}/drive_c/users/Zoë/My Mods/Veerbolt Sandbox")
+file(REMOVE_RECURSE "${folder}")
 file(MAKE_DIRECTORY "${folder}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${archive} WORKING_DIRECTORY "${folder}")
 set(windows_folder "C:\\Users\\Zoë\\My Mods\\Veerbolt Sandbox")
@@ -70,7 +69,6 @@ execute_process(COMMAND ${EMULATOR} "${windows_folder}\\veerbolt-sandbox.exe"
                         --json "${windows_folder}\\pursuit report.json"
                 WORKING_DIRECTORY ${OUT} INPUT_FILE /dev/null OUTPUT_VARIABLE report
                 ERROR_VARIABLE errors RESULT_VARIABLE exit_code)
-file(REMOVE_RECURSE "${home}/My Mods/Veerbolt Sandbox/scenarios") # what is checked stays
 if(NOT exit_code EQUAL 0)
     message(FATAL_ERROR "The unzipped sandbox exited with ${exit_code}: ${errors}")
 endif()
@@ -83,4 +81,4 @@ if(NOT written STREQUAL pinned)
     message(FATAL_ERROR "The unzipped sandbox's JSON report is not the pinned "
                         "tests/sandbox/expected/pursuit.report.json")
 endif()
-file(REMOVE_RECURSE "${home}")
+file(REMOVE_RECURSE "${folder}")
