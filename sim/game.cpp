@@ -21,7 +21,11 @@ Game::Game() : impl_(std::make_unique<Impl>()) {
     Reset();
 }
 
-Game::~Game() = default;
+Game::~Game() {
+    // The actors' records live in the arena, which frees their memory without running their
+    // destructors: Clear runs them, as at every reset.
+    impl_->Clear();
+}
 
 void Game::Reset() {
     Impl& game = *impl_;
