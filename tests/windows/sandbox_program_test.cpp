@@ -2,11 +2,12 @@
 // user's (C:\Users\Zoë\My Mods\...), started from Explorer (a console window of its own, made by a
 // Windows program) with a scenario dropped onto it or with nothing, or from a command prompt. And
 // what Windows does its own way: file names compared without regard to case, replacing a file,
-// and the modules beside the program.
+// the modules beside the program, and the plug-in's log kept away from the player's.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
 #include <windows.h>
 
 #include <filesystem>
@@ -300,6 +301,29 @@ TEST_F(SandboxProgram, AMissingModuleIsNamedAndNothingCrashes) {
     // Without the companion, a scenario without one still plays.
     fs::rename(program_ / L"fixsight.dll", mods_ / L"fixsight.dll");
     EXPECT_EQ(Run({L"mine.json"}).exitCode, 0u);
+}
+
+TEST_F(SandboxProgram, ThePlayersOwnLogIsNeverTouched) {
+    // The plug-in's log, where the game has it write: Documents\My Games\...\Veerbolt.log.
+    wchar_t documents[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, documents),
+              S_OK);
+    const fs::path logs = fs::path(documents) / L"My Games" / L"Skyrim Special Edition" / L"SKSE";
+    fs::create_directories(logs);
+    Write(logs / L"Veerbolt.log", "the player's last game");
+    Write(mods_ / L"mine.json", kScenario);
+
+    const ProgramRun run = Run({L"mine.json"});
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    // The plug-in logged as ever, into a folder of the run's own.
+    EXPECT_THAT(run.out, HasSubstr("0.000 s  Load\r\n"));
+    EXPECT_EQ(Read(logs / L"Veerbolt.log"), "the player's last game");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(logs)) {
+        names.push_back(Utf8(entry.path().filename().wstring()));
+    }
+    EXPECT_THAT(names, testing::ElementsAre("Veerbolt.log"));
+    fs::remove(logs / L"Veerbolt.log");
 }
 
 } // namespace
