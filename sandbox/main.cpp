@@ -126,17 +126,19 @@ void PrintError(const std::string& text) {
     WriteText(StandardStream::Error, "veerbolt-sandbox: " + Printable(text) + "\n");
 }
 
-// A file name that the parser took from the next argument, though it looks like an option.
-std::optional<std::string> LooksLikeAnOption(const std::string& option, const std::string& value,
-                                             bool standardStreamMakesSense) {
-    if (value.size() < 2 || value.front() != '-') {
-        if (value == "-" && !standardStreamMakesSense) {
-            return option + ": - (standard input or output) can't be a module; give a file";
-        }
-        return std::nullopt;
+// What is wrong with the file name given to `option`, if anything: one that looks like an option
+// is most likely the next option, taken as a value because a name was forgotten; and "-" only
+// goes where standard input or output makes sense.
+std::optional<std::string> FileNameProblem(const std::string& option, const std::string& value,
+                                           bool dashMakesSense) {
+    if (value == "-" && !dashMakesSense) {
+        return option + ": - (standard input or output) can't be a module; give a file";
     }
-    return option + " expects a file name, not the option " + value +
-           " (a file of that name is ./" + value + ")";
+    if (value.size() >= 2 && value.front() == '-') {
+        return option + " expects a file name, not the option " + value +
+               " (a file of that name is ./" + value + ")";
+    }
+    return std::nullopt;
 }
 
 // The options, or the exit code when the command line ends the program (help, an error).
@@ -191,7 +193,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         problems.push_back("--print-default prints the built-in scenario and takes nothing else");
     }
     if (plugin->count() > 0) {
-        if (auto problem = LooksLikeAnOption("--plugin", pluginPath, false)) {
+        if (auto problem = FileNameProblem("--plugin", pluginPath, false)) {
             problems.push_back(*problem);
         }
         options.pluginPath = pluginPath;
@@ -202,7 +204,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     }
     for (std::size_t i = 0; i < kOutputKindCount; ++i) {
         if (outputOptions[i]->count() > 0) {
-            if (auto problem = LooksLikeAnOption(kOutputKinds[i].option, outputPaths[i], true)) {
+            if (auto problem = FileNameProblem(kOutputKinds[i].option, outputPaths[i], true)) {
                 problems.push_back(*problem);
             }
             options.outputs.push_back({&kOutputKinds[i], outputPaths[i]});

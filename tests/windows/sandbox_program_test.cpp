@@ -303,6 +303,33 @@ TEST_F(SandboxProgram, AMissingModuleIsNamedAndNothingCrashes) {
     EXPECT_EQ(Run({L"mine.json"}).exitCode, 0u);
 }
 
+TEST_F(SandboxProgram, AScenarioThatIsNoTextFileOfAtMost64MiBIsRefusedAndSaysWhy) {
+    fs::create_directory(mods_ / L"a folder");
+    // Sparse: one byte over the limit costs no disk.
+    Write(mods_ / L"big.json", "");
+    fs::resize_file(mods_ / L"big.json", (std::uintmax_t{64} << 20) + 1);
+    const std::string what =
+        "a scenario is a regular file of at most 64 MiB (67108864 bytes), or - for standard input";
+    const struct {
+        const wchar_t* scenario;
+        std::string message;
+    } cases[] = {
+        {L"Zo\u00EB.json", "cannot read Zo\xC3\xAB.json: "},
+        {L"a folder", "cannot read a folder: it is a directory; " + what},
+        {L"NUL", "cannot read NUL: it is a character device; " + what},
+        {L"big.json", "cannot read big.json: it is 67108865 bytes; " + what},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8(c.scenario));
+        const ProgramRun run = Run({c.scenario});
+        EXPECT_EQ(run.exitCode, kRefused);
+        EXPECT_THAT(run.err, testing::StartsWith("veerbolt-sandbox: " + c.message));
+        EXPECT_THAT(run.err, testing::EndsWith("\r\n"));
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
 TEST_F(SandboxProgram, ThePlayersOwnLogIsNeverTouched) {
     // The plug-in's log, where the game has it write: Documents\My Games\...\Veerbolt.log.
     wchar_t documents[MAX_PATH] = {};
