@@ -163,10 +163,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
     std::string pluginPath;
-    CLI::Option* plugin = app.add_option("--plugin", pluginPath,
-                                         "The plug-in module to load (default: the Veerbolt module "
-                                         "beside this program).")
-                              ->type_name("PATH");
+    CLI::Option* plugin =
+        app.add_option("--plugin", pluginPath,
+                       "The plug-in module to load (default: the Veerbolt module\n"
+                       "beside this program).")
+            ->type_name("PATH");
     app.add_flag("--open", options.open,
                  "Open the replay page (--html) in the default browser once it is written.");
     app.add_flag("--print-default", options.printDefault,
