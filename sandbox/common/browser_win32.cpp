@@ -7,10 +7,16 @@
 
 #include <shellapi.h>
 
+#include <filesystem>
+
+#include "sandbox/common/utf8_path.h"
+
 namespace sandbox {
 
 std::optional<std::string> OpenInBrowser(const std::string& path) {
-    const std::wstring page = Wide(path);
+    // Absolute: the browser may start in another folder.
+    std::error_code ignored;
+    const std::wstring page = std::filesystem::absolute(PathOf(path), ignored).wstring();
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result > 32) {
