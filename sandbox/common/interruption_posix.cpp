@@ -113,6 +113,11 @@ void InstallInterruptionHandlers() {
     action.sa_handler = OnInterruption;
     action.sa_mask = InterruptionSet(); // one at a time
     for (const int signal : kInterruptions) {
+        // One the program was started to ignore (nohup, a background job) stays ignored.
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) {
+            continue;
+        }
         ::sigaction(signal, &action, nullptr);
     }
     // A write past the size limit, or into a pipe nobody reads, fails and is reported.
