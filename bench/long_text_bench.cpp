@@ -15,6 +15,7 @@
 #include "sandbox/play/playback.h"
 #include "sandbox/report/report.h"
 #include "sandbox/scenario/scenario_parser.h"
+#include "sim/companion.h"
 #include "sim/host.h"
 
 namespace {
@@ -52,11 +53,11 @@ void WholeScenario(benchmark::State& state) {
         "timeline": [{"at": 0, "type": "message"}, {"at": 0.1, "type": "shoot"},
                      {"at": 0.2, "type": "cast", "spell": )" +
                              name + R"(}]})";
-    const std::string plugin = sim::PluginModulePath();
+    const sandbox::Modules modules = {sim::PluginModulePath(), sim::CompanionModulePath()};
     std::size_t written = 0;
     for (auto _ : state) {
         const sandbox::Playback playback =
-            sandbox::Play(sandbox::ParseScenario(json, "long"), plugin);
+            sandbox::Play(sandbox::ParseScenario(json, "long"), modules);
         const sandbox::Report report = sandbox::BuildReport(playback);
         written = bench::WriteEveryOutput(report);
         benchmark::DoNotOptimize(written);

@@ -12,6 +12,7 @@
 #include "sandbox/play/playback.h"
 #include "sandbox/report/report.h"
 #include "sandbox/scenario/scenario.h"
+#include "sim/companion.h"
 #include "sim/host.h"
 
 namespace {
@@ -47,10 +48,10 @@ sandbox::Scenario Crowd(std::size_t actors, int shots) {
 void Run(benchmark::State& state, int shots) {
     const auto actors = static_cast<std::size_t>(state.range(0));
     const sandbox::Scenario scenario = Crowd(actors, shots);
-    const std::string plugin = sim::PluginModulePath();
+    const sandbox::Modules modules = {sim::PluginModulePath(), sim::CompanionModulePath()};
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const sandbox::Playback playback = sandbox::Play(scenario, plugin);
+        const sandbox::Playback playback = sandbox::Play(scenario, modules);
         const sandbox::Report report = sandbox::BuildReport(playback);
         bytes = bench::WriteEveryOutput(report);
         benchmark::DoNotOptimize(bytes);

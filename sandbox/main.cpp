@@ -1,9 +1,13 @@
 // veerbolt-sandbox: plays a scenario with the real Veerbolt module in the simulated game, prints
-// the report and writes the pictures asked for.
+// the report and writes the pictures asked for. RunProgram is the program, the same on every
+// system; entry_posix.cpp's main and entry_win32.cpp's RunSandbox (which veerbolt-sandbox.exe
+// calls) start it with the command line in UTF-8.
 
-#include <cstdio>
-#include <iostream>
+#include "sandbox/program.h"
+
+#include <exception>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -12,12 +16,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include "sandbox/common/browser.h"
+#include "sandbox/common/interruption.h"
+#include "sandbox/common/launch.h"
 #include "sandbox/common/output_file.h"
 #include "sandbox/common/output_plan.h"
 #include "sandbox/common/printable_text.h"
 #include "sandbox/common/progress_bar.h"
+#include "sandbox/common/standard_streams.h"
 #include "sandbox/common/text.h"
 #include "sandbox/common/text_writer.h"
+#include "sandbox/common/utf8_path.h"
 #include "sandbox/picture/replay_page.h"
 #include "sandbox/picture/svg_writer.h"
 #include "sandbox/play/playback.h"
@@ -29,31 +38,42 @@
 #include "sandbox/scenario/default_scenario.h"
 #include "sandbox/scenario/scenario_limits.h"
 #include "sandbox/scenario/scenario_parser.h"
-#include "sim/host.h"
 
+namespace sandbox {
 namespace {
 
-// Exit codes.
+// Exit codes. An interruption ends the program with 128 + the signal's number (interruption.h).
 constexpr int kOk = 0;
-constexpr int kFailed = 1;      // the plug-in would not load, or an output could not be written
-constexpr int kBadScenario = 2; // the scenario or the command line is wrong
+constexpr int kFailed = 1;      // a module would not load, or an output could not be written
+constexpr int kBadScenario = 2; // the scenario or the command line is wrong, or an output unsafe
+constexpr int kOutOfMemory = 3; // the system gave the program too little memory
+constexpr int kReaderGone = 128 + 13; // standard output's reader went away (SIGPIPE's number)
+
+constexpr const char* kVersion = "veerbolt-sandbox " VEERBOLT_VERSION " (Veerbolt " VEERBOLT_VERSION
+                                 " in a simulated Skyrim Special Edition 1.5.39)";
 
 constexpr const char* kFooter =
-    R"(Exit codes: 0 played; 1 the plug-in would not load or a file could not be
-written; 2 a bad scenario or command line (the message names the field, e.g.
+    R"(Exit codes: 0 played; 1 a plug-in would not load or a file could not be written;
+2 a bad scenario or command line (the message names the field, e.g.
 "actors[2].position: expected an array of 3 numbers"), or an output that is an
-input or another output. Each output is written whole or not at all, and
-standard error names every file written.
+input, another output or standard output; 3 out of memory; 141 standard
+output's reader went away (the files were still written); 130, 129, 143 stopped
+by SIGINT (Ctrl+C), SIGHUP (the window closed), SIGTERM. Each output is written
+whole or not at all, and standard error names every file written. An output
+named - goes to standard output in place of the report.
 
 Examples:
   veerbolt-sandbox                                   play the built-in scenario
   veerbolt-sandbox --svg story.svg                   ... and draw it
-  veerbolt-sandbox --html replay.html                ... and write its replay page
+  veerbolt-sandbox --html replay.html --open         ... and watch its replay
   veerbolt-sandbox sandbox/scenarios/every-check.json --csv flight.csv --json report.json
+  veerbolt-sandbox mine.json --json - | jq .summary  the JSON report into a pipe
   veerbolt-sandbox --print-default > mine.json       start a scenario of your own
   veerbolt-sandbox mine.json --plugin other-build/src/Veerbolt.so   another build's module
 
-The scenario format is described in docs/sandbox.md.)";
+On Windows, dropping a scenario onto veerbolt-sandbox.exe plays it and writes
+its replay page and picture beside it. The scenario format is described in
+docs/sandbox.md.)";
 
 // How the picture is drawn: the whole story, or the scene at one moment of game time.
 struct PictureChoice {
@@ -64,53 +84,77 @@ struct PictureChoice {
 struct OutputKind {
     const char* option;
     const char* help;
-    void (*write)(const sandbox::Report&, const PictureChoice&, sandbox::TextWriter&);
+    void (*write)(const Report&, const PictureChoice&, TextWriter&);
 };
 
 const OutputKind kOutputKinds[] = {
     {"--svg",
      "Write a picture (SVG): top and side view of every trajectory, the actors\n"
      "coloured by outcome, hits, the player, a legend and the story.",
-     [](const sandbox::Report& report, const PictureChoice& picture, sandbox::TextWriter& out) {
-         out.Text() += picture.moment ? sandbox::MomentSvg(report, *picture.moment)
-                                      : sandbox::TrajectorySvg(report);
+     [](const Report& report, const PictureChoice& picture, TextWriter& out) {
+         out.Text() += picture.moment ? MomentSvg(report, *picture.moment) : TrajectorySvg(report);
      }},
     {"--html",
      "Write the replay page (HTML, self-contained): the top and side views animated\n"
      "over game time, with controls, the events and each actor's verdicts.",
-     [](const sandbox::Report& report, const PictureChoice&, sandbox::TextWriter& out) {
-         out.Text() += sandbox::ReplayHtml(report);
+     [](const Report& report, const PictureChoice&, TextWriter& out) {
+         out.Text() += ReplayHtml(report);
      }},
     {"--csv",
      "Write one row per projectile update: time, projectile, kind, position,\n"
      "velocity, steered (1 when the plug-in re-aimed it in that update), target.",
-     [](const sandbox::Report& report, const PictureChoice&, sandbox::TextWriter& out) {
-         sandbox::WriteTrajectoryCsv(report, out);
+     [](const Report& report, const PictureChoice&, TextWriter& out) {
+         WriteTrajectoryCsv(report, out);
      }},
     {"--json", "Write the report as JSON.",
-     [](const sandbox::Report& report, const PictureChoice&, sandbox::TextWriter& out) {
-         sandbox::WriteReportJson(report, out);
+     [](const Report& report, const PictureChoice&, TextWriter& out) {
+         WriteReportJson(report, out);
      }},
 };
 constexpr std::size_t kOutputKindCount = std::size(kOutputKinds);
 
+const OutputKind& KindOf(std::string_view option) {
+    for (const OutputKind& kind : kOutputKinds) {
+        if (option == kind.option) {
+            return kind;
+        }
+    }
+    throw std::logic_error("no output kind " + std::string(option));
+}
+
 struct Output {
     const OutputKind* kind;
-    std::string path;
+    std::string path; // "-": standard output
 };
 
 struct Options {
     std::optional<std::string> scenarioPath; // none: the built-in scenario
-    std::string pluginPath = sim::PluginModulePath();
+    std::optional<std::string> pluginPath;   // none: the one beside the program
     bool printDefault = false;
     bool quiet = false;
     PictureChoice picture;
+    bool open = false;
     std::vector<Output> outputs; // in the order they are written
 };
 
 void PrintError(const std::string& text) {
     // Paths and names in a message came from the user: nothing in them may drive the terminal.
-    std::fprintf(stderr, "veerbolt-sandbox: %s\n", sandbox::Printable(text).c_str());
+    WriteText(StandardStream::Error, "veerbolt-sandbox: " + Printable(text) + "\n");
+}
+
+// What is wrong with the file name given to `option`, if anything: one that looks like an option
+// is most likely the next option, taken as a value because a name was forgotten; and "-" only
+// goes where standard input or output makes sense.
+std::optional<std::string> FileNameProblem(const std::string& option, const std::string& value,
+                                           bool dashMakesSense) {
+    if (value == "-" && !dashMakesSense) {
+        return option + ": - (standard input or output) can't be a module; give a file";
+    }
+    if (value.size() >= 2 && value.front() == '-') {
+        return option + " expects a file name, not the option " + value +
+               " (a file of that name is ./" + value + ")";
+    }
+    return std::nullopt;
 }
 
 // The options, or the exit code when the command line ends the program (help, an error).
@@ -134,9 +178,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                 ->type_name("FILE")
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
-    app.add_option("--plugin", options.pluginPath,
-                   "The plug-in module to load (default: this build's Veerbolt.so).")
-        ->type_name("PATH");
+    std::string pluginPath;
+    CLI::Option* plugin =
+        app.add_option("--plugin", pluginPath,
+                       "The plug-in module to load (default: the Veerbolt module\n"
+                       "beside this program).")
+            ->type_name("PATH");
+    app.add_flag("--open", options.open,
+                 "Open the replay page (--html) in the default browser once it is written.");
     app.add_flag("--print-default", options.printDefault,
                  "Print the built-in scenario's JSON and exit: a start for your own.");
     double moment = 0.0;
@@ -146,15 +195,31 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                        "it paused there, instead of the whole story.")
             ->type_name("SECONDS");
     app.add_flag("--quiet", options.quiet, "No progress bar on standard error during long runs.");
+    app.set_version_flag("--version", kVersion);
     app.footer(kFooter);
     try {
         app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        // --help or --version: what was asked for, on standard output.
+        std::ostringstream out;
+        std::ostringstream unused;
+        app.exit(done, out, unused);
+        WriteText(StandardStream::Output, out.str());
+        return kOk;
     } catch (const CLI::ParseError& error) {
-        // The parser's messages quote the command line, which may hold anything.
-        std::ostringstream messages;
-        const int code = app.exit(error, std::cout, messages);
-        std::fputs(sandbox::PrintableLines(messages.str()).c_str(), stderr);
-        return code == 0 ? kOk : kBadScenario;
+        // One line; the parser's words quote the command line, which may hold anything.
+        PrintError(std::string(error.what()) + " (see --help)");
+        return kBadScenario;
+    }
+    std::vector<std::string> problems;
+    if (options.printDefault && argc > 2) {
+        problems.push_back("--print-default prints the built-in scenario and takes nothing else");
+    }
+    if (plugin->count() > 0) {
+        if (auto problem = FileNameProblem("--plugin", pluginPath, false)) {
+            problems.push_back(*problem);
+        }
+        options.pluginPath = pluginPath;
     }
     // Counted, not tested for emptiness: an empty name given on purpose is an error later.
     if (scenario->count() > 0) {
@@ -162,53 +227,96 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     }
     for (std::size_t i = 0; i < kOutputKindCount; ++i) {
         if (outputOptions[i]->count() > 0) {
+            if (auto problem = FileNameProblem(kOutputKinds[i].option, outputPaths[i], true)) {
+                problems.push_back(*problem);
+            }
             options.outputs.push_back({&kOutputKinds[i], outputPaths[i]});
         }
     }
     if (svgAt->count() > 0) {
         if (outputOptions[0]->count() == 0) {
-            PrintError("--svg-at draws the picture that --svg writes: give --svg too");
-            return kBadScenario;
-        }
-        if (!(moment >= 0.0 && moment <= sandbox::kMaxDuration)) {
-            PrintError("--svg-at " + sandbox::Short(moment) + ": a moment from 0 to the " +
-                       "scenario's duration, in seconds");
-            return kBadScenario;
+            problems.push_back("--svg-at draws the picture that --svg writes: give --svg too");
+        } else if (!(moment >= 0.0 && moment <= kMaxDuration)) {
+            problems.push_back("--svg-at " + Short(moment) +
+                               ": a moment from 0 to the scenario's duration, in seconds");
         }
         options.picture.moment = moment;
+    }
+    if (!problems.empty()) {
+        PrintError(problems.front());
+        return kBadScenario;
     }
     return std::nullopt;
 }
 
-// No output may be an input or another output; refused before anything is played.
-bool OutputsAreSafe(const Options& options) {
-    std::vector<sandbox::InputFile> inputs = {{"the plug-in module", options.pluginPath}};
+// Started from Explorer with nothing to write: the replay page and the picture of the scenario
+// dropped onto the program, beside it, or of the built-in one, beside the program; then opened.
+void AddDesktopOutputs(Options& options) {
+    if (!options.outputs.empty() || options.scenarioPath == std::string("-")) {
+        return;
+    }
+    std::filesystem::path base = options.scenarioPath ? PathOf(*options.scenarioPath)
+                                                      : PathOf(ProgramFolder()) / "sandbox-default";
+    for (const char* option : {"--html", "--svg"}) {
+        const std::string extension = std::string(".") + (option + 2);
+        options.outputs.push_back({&KindOf(option), Utf8Of(base.replace_extension(extension))});
+    }
+    options.open = true;
+}
+
+std::optional<std::string> HtmlPath(const Options& options) {
+    std::optional<std::string> html;
+    for (const Output& output : options.outputs) {
+        if (output.kind == &KindOf("--html") && output.path != "-") {
+            html = output.path;
+        }
+    }
+    return html;
+}
+
+Modules ModulesOf(const Options& options) {
+    const std::filesystem::path folder = PathOf(ProgramFolder());
+    return {options.pluginPath ? *options.pluginPath
+                               : Utf8Of(folder / PathOf(VEERBOLT_PLUGIN_FILE_NAME)),
+            Utf8Of(folder / PathOf(VEERBOLT_COMPANION_FILE_NAME))};
+}
+
+// No output may be an input, standard output or another output; refused before anything is
+// played.
+bool OutputsAreSafe(const Options& options, const Modules& modules) {
+    std::vector<InputFile> inputs = {{"the plug-in module", modules.plugin},
+                                     {"the companion module", modules.companion}};
     if (options.scenarioPath) {
         inputs.push_back({"the scenario", *options.scenarioPath});
     }
-    std::vector<sandbox::OutputRequest> outputs;
+    std::vector<OutputRequest> outputs;
     for (const Output& output : options.outputs) {
         outputs.push_back({output.kind->option, output.path});
     }
     try {
-        sandbox::CheckOutputs(inputs, outputs);
-    } catch (const sandbox::OutputError& error) {
+        CheckOutputs(inputs, outputs);
+    } catch (const OutputError& error) {
         PrintError(error.what());
         return false;
     }
     return true;
 }
 
-std::optional<sandbox::Scenario> LoadScenario(const Options& options) {
+std::optional<Scenario> LoadScenario(const Options& options) {
     try {
         if (!options.scenarioPath) {
-            return sandbox::ParseScenario(sandbox::DefaultScenarioJson(), "built-in scenario");
+            return ParseScenario(DefaultScenarioJson(), "built-in scenario");
         }
         if (options.scenarioPath->empty()) {
-            throw sandbox::ScenarioError("the scenario's file name is empty");
+            throw ScenarioError("the scenario's file name is empty");
         }
-        return sandbox::LoadScenarioFile(*options.scenarioPath);
-    } catch (const sandbox::ScenarioError& error) {
+        std::vector<std::string> notes;
+        Scenario scenario = LoadScenarioFile(*options.scenarioPath, &notes);
+        for (const std::string& note : notes) {
+            PrintError(note);
+        }
+        return scenario;
+    } catch (const ScenarioError& error) {
         PrintError(error.what());
         return std::nullopt;
     }
@@ -216,34 +324,52 @@ std::optional<sandbox::Scenario> LoadScenario(const Options& options) {
 
 // Writes one output whole or not at all; nothing when it was written, else why not.
 std::optional<std::string> WriteOutput(const Output& output, const PictureChoice& picture,
-                                       const sandbox::Report& report) {
-    sandbox::OutputFile file(output.path);
-    sandbox::TextWriter writer([&file](std::string_view text) { file.Write(text); });
+                                       const Report& report) {
+    OutputFile file(output.path);
+    TextWriter writer([&file](std::string_view text) { file.Write(text); });
     output.kind->write(report, picture, writer);
     writer.Finish();
     return file.Commit();
 }
 
-// The report on standard output and every file asked for, at once: the files on a thread of their
-// own, since both read the finished report and nothing else. Then says which files were written.
-bool WriteReportAndOutputs(const Options& options, const sandbox::Report& report) {
+// The report (or the output named "-") on standard output and every file asked for, at once: the
+// files on a thread of their own, since both read the finished report and nothing else. Then
+// says which files were written, and gives the exit code.
+int WriteReportAndOutputs(const Options& options, const Report& report) {
+    const Output* toStandardOutput = nullptr;
+    for (const Output& output : options.outputs) {
+        if (output.path == "-") {
+            toStandardOutput = &output;
+        }
+    }
     std::vector<std::optional<std::string>> failures(options.outputs.size());
     std::exception_ptr failed;
     std::thread files([&] {
         try {
             for (std::size_t i = 0; i < options.outputs.size(); ++i) {
-                failures[i] = WriteOutput(options.outputs[i], options.picture, report);
+                if (&options.outputs[i] != toStandardOutput) {
+                    failures[i] = WriteOutput(options.outputs[i], options.picture, report);
+                }
             }
         } catch (...) {
             failed = std::current_exception();
         }
     });
+    std::optional<StreamFailure> standardOutput;
     try {
-        sandbox::TextWriter terminal(
-            [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
-        sandbox::WriteReportText(report, terminal);
+        // After a failure nothing more is written there; the files go on.
+        TextWriter terminal([&](std::string_view text) {
+            if (!standardOutput) {
+                standardOutput = toStandardOutput ? WriteData(StandardStream::Output, text)
+                                                  : WriteText(StandardStream::Output, text);
+            }
+        });
+        if (toStandardOutput) {
+            toStandardOutput->kind->write(report, options.picture, terminal);
+        } else {
+            WriteReportText(report, terminal);
+        }
         terminal.Finish();
-        std::fflush(stdout);
     } catch (...) {
         files.join();
         throw;
@@ -252,52 +378,107 @@ bool WriteReportAndOutputs(const Options& options, const sandbox::Report& report
     if (failed) {
         std::rethrow_exception(failed);
     }
-    bool allWritten = true;
+    int code = kOk;
     for (std::size_t i = 0; i < options.outputs.size(); ++i) {
-        const std::string& path = options.outputs[i].path;
+        const Output& output = options.outputs[i];
+        if (&output == toStandardOutput) {
+            continue;
+        }
         if (failures[i]) {
-            PrintError("cannot write " + path + ": " + *failures[i]);
-            allWritten = false;
+            PrintError("cannot write " + output.path + ": " + *failures[i]);
+            code = kFailed;
         } else {
-            PrintError("wrote " + path);
+            PrintError("wrote " + output.path);
         }
     }
-    return allWritten;
+    if (standardOutput) {
+        const std::string what = toStandardOutput
+                                     ? std::string(toStandardOutput->kind->option) + " -"
+                                     : std::string("the report");
+        if (standardOutput->readerGone) {
+            PrintError("standard output was closed before " + what + " ended (a broken pipe); " +
+                       "every file was still written");
+            code = code == kOk ? kReaderGone : code;
+        } else {
+            PrintError("cannot write " + what + " to standard output: " + standardOutput->reason);
+            code = kFailed;
+        }
+    }
+    return code;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     Options options;
     if (const auto exitCode = ParseCommandLine(argc, argv, options)) {
         return *exitCode;
     }
     if (options.printDefault) {
-        std::cout << sandbox::DefaultScenarioJson();
-        return kOk;
+        const auto failure = WriteData(StandardStream::Output, DefaultScenarioJson());
+        return !failure ? kOk : failure->readerGone ? kReaderGone : kFailed;
     }
-    if (!OutputsAreSafe(options)) {
+    if (StartedOnItsOwn()) {
+        AddDesktopOutputs(options);
+    }
+    const std::optional<std::string> page = HtmlPath(options);
+    if (options.open && !page) {
+        PrintError("--open opens the replay page: give --html FILE too");
         return kBadScenario;
     }
-    std::optional<sandbox::Scenario> scenario = LoadScenario(options);
+    const Modules modules = ModulesOf(options);
+    if (!OutputsAreSafe(options, modules)) {
+        return kBadScenario;
+    }
+    std::optional<Scenario> scenario = LoadScenario(options);
     if (!scenario) {
         return kBadScenario;
     }
     if (options.picture.moment && *options.picture.moment > scenario->duration) {
-        PrintError("--svg-at " + sandbox::Short(*options.picture.moment) +
-                   ": the scenario ends at " + sandbox::Short(scenario->duration) + " s");
+        PrintError("--svg-at " + Short(*options.picture.moment) + ": the scenario ends at " +
+                   Short(scenario->duration) + " s");
         return kBadScenario;
     }
 
-    sandbox::Playback playback;
+    Playback playback;
     try {
-        sandbox::ProgressBar progress(stderr, !options.quiet && sandbox::IsTerminal(stderr));
-        playback = sandbox::Play(std::move(*scenario), options.pluginPath,
-                                 [&progress](double fraction) { progress.Update(fraction); });
+        ProgressBar progress(!options.quiet && IsTerminal(StandardStream::Error));
+        playback = Play(std::move(*scenario), modules,
+                        [&progress](double fraction) { progress.Update(fraction); });
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& error) {
         PrintError(error.what());
         return kFailed;
     }
-    const sandbox::Report report = sandbox::BuildReport(playback);
-    return WriteReportAndOutputs(options, report) ? kOk : kFailed;
+    const Report report = BuildReport(playback);
+    const int code = WriteReportAndOutputs(options, report);
+    if (options.open && code != kFailed) {
+        if (const auto failure = OpenInBrowser(*page)) {
+            PrintError("cannot open " + *page + " in a browser: " + *failure +
+                       "; open it yourself");
+        }
+    }
+    return code;
 }
+
+} // namespace
+
+int RunProgram(int argc, char** argv) {
+    InstallInterruptionHandlers();
+    int code = kFailed;
+    try {
+        code = Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        PrintError("out of memory: the system gave the program less memory than the scenario "
+                   "needs");
+        code = kOutOfMemory;
+    } catch (const std::exception& error) {
+        PrintError(error.what());
+    }
+    if (StartedOnItsOwn()) {
+        // The window closes with the program: first let the user read it.
+        WaitForEnter();
+    }
+    return code;
+}
+
+} // namespace sandbox

@@ -1,7 +1,7 @@
 #include "sim/companion.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
+#include <utility>
 
 #include "sim/module_loader.h"
 
@@ -21,7 +21,7 @@ std::string CompanionModulePath() {
     return VEERBOLT_COMPANION_PATH;
 }
 
-Companion::Companion(bool load) {
+Companion::Companion(bool load, std::string modulePath) : modulePath_(std::move(modulePath)) {
     if (load) {
         Load();
     }
@@ -35,12 +35,18 @@ void Companion::Load() {
     if (module_ != nullptr) {
         return;
     }
-    module_ = OpenModule(CompanionModulePath());
-    if (module_ == nullptr || TargetSlot(module_) == nullptr) {
-        std::fprintf(stderr, "simulated game: can't load the companion %s\n",
-                     CompanionModulePath().c_str());
-        std::abort();
+    std::string error;
+    void* module = OpenModule(modulePath_, &error);
+    if (module == nullptr) {
+        throw std::runtime_error("cannot load the companion lock-on plug-in " + modulePath_ + ": " +
+                                 error);
     }
+    if (TargetSlot(module) == nullptr) {
+        CloseModule(module);
+        throw std::runtime_error(modulePath_ + " is not the companion lock-on plug-in: it names no "
+                                               "lock-on target");
+    }
+    module_ = module;
 }
 
 void Companion::Unload() {

@@ -9,16 +9,20 @@
 
 namespace sim {
 
+// Path of the companion double that this build made.
+std::string CompanionModulePath();
+
 class Companion {
 public:
     static constexpr std::uintptr_t kTargetOffset = FIXSIGHT_TARGET_OFFSET;
 
-    // Loads the module (fixsight.dll from this build) unless `load` is false.
-    explicit Companion(bool load = true);
+    // Loads the module at `modulePath` (fixsight.dll from this build) unless `load` is false.
+    explicit Companion(bool load = true, std::string modulePath = CompanionModulePath());
     ~Companion(); // unloads
     Companion(const Companion&) = delete;
     Companion& operator=(const Companion&) = delete;
 
+    // Throws std::runtime_error, naming the module, when it can't be loaded or is no companion.
     void Load();
     void Unload();
     bool Loaded() const { return module_ != nullptr; }
@@ -27,9 +31,8 @@ public:
     void* Target() const;
 
 private:
+    std::string modulePath_;
     void* module_ = nullptr;
 };
-
-std::string CompanionModulePath();
 
 } // namespace sim

@@ -51,6 +51,7 @@ Game::Game() : impl_(std::make_unique<Impl>()) {
     Reset();
 }
 
+// The world's destructor ends the actors' records, whose memory its arena frees.
 Game::~Game() = default;
 
 void Game::Reset() {

@@ -33,7 +33,7 @@ public:
     static constexpr std::uint32_t kRuntime1_5_39 = 0x01050270;
     static constexpr std::uint32_t kDescriptorFiller = 0xA5A5A5A5;
 
-    // Loads the module (dlopen / LoadLibraryA); aborts the test run when it can't.
+    // Loads the module (dlopen / LoadLibraryW); aborts the test run when it can't.
     explicit Host(const std::string& modulePath);
     ~Host(); // unloads the module
     Host(const Host&) = delete;

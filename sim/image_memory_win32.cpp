@@ -1,4 +1,4 @@
-// The game image under Windows: the array that the host executable (windows_host/game_host.c)
+// The game image under Windows: the array that the host executable (windows_host/game_image.c)
 // keeps in its own .bss, so that GetModuleHandleA(nullptr) is the image base the plug-in resolves.
 
 #include "sim/image_memory.h"

@@ -16,7 +16,7 @@
 // are listed after the image's functions, as SLOT(Fn, (kinds)), and game_layout.h says where each
 // one sits.
 //
-// Macros only: windows_host/game_host.c, which is C, reads the offsets and the size from here too.
+// Macros only: windows_host/game_image.c, which is C, reads the offsets and the size from here too.
 
 // Every symbol ends below it: on Windows the size of game_host.exe's array.
 #define SIM_IMAGE_SIZE 0x3000000u

@@ -1,7 +1,7 @@
 #pragma once
 // Loading a module by path, finding its exports by name and unloading it: dlopen and dlsym on
-// POSIX, LoadLibraryA and GetProcAddress on Windows. The host double, the companion double and the
-// sandbox load their modules through this alone.
+// POSIX, LoadLibraryW (the path taken as UTF-8) and GetProcAddress on Windows. The host double,
+// the companion double and the sandbox load their modules through this alone.
 
 #include <string>
 

@@ -1,4 +1,4 @@
-// Modules on Windows: DLLs through LoadLibraryA.
+// Modules on Windows: DLLs through LoadLibraryW, the path taken as UTF-8 (a folder named "Zoë").
 
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
@@ -7,11 +7,23 @@
 #include "sim/module_loader.h"
 
 namespace sim {
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+    const int size = static_cast<int>(utf8.size());
+    std::wstring wide(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+        L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return wide;
+}
+
+} // namespace
 
 void* OpenModule(const std::string& path, std::string* error) {
-    HMODULE module = LoadLibraryA(path.c_str());
+    HMODULE module = LoadLibraryW(Wide(path).c_str());
     if (module == nullptr && error != nullptr) {
-        *error = "LoadLibraryA failed, error " + std::to_string(GetLastError());
+        *error = "LoadLibraryW failed, error " + std::to_string(GetLastError());
     }
     return reinterpret_cast<void*>(module);
 }
@@ -25,7 +37,7 @@ void CloseModule(void* module) {
 }
 
 bool IsModuleLoaded(const std::string& path) {
-    return GetModuleHandleA(path.c_str()) != nullptr;
+    return GetModuleHandleW(Wide(path).c_str()) != nullptr;
 }
 
 std::string ModulePathFromBuildTree(std::string path) {

@@ -4,7 +4,8 @@
 
 namespace sim {
 
-PluginRig::PluginRig(const std::string& modulePath) : host_(modulePath) {}
+PluginRig::PluginRig(const std::string& modulePath, const std::string& companionPath)
+    : companion_(false, companionPath), host_(modulePath) {}
 
 PluginRig::~PluginRig() = default;
 

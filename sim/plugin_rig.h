@@ -31,9 +31,10 @@ public:
 class PluginRig {
 public:
     // Loads the module (static initialisation runs against Game::Instance() as it is now). The
-    // companion lock-on module is not loaded yet: LoadCompanion before the data-loaded message
-    // makes the plug-in detect it.
-    explicit PluginRig(const std::string& modulePath = PluginModulePath());
+    // companion lock-on module (at `companionPath`) is not loaded yet: LoadCompanion before the
+    // data-loaded message makes the plug-in detect it.
+    explicit PluginRig(const std::string& modulePath = PluginModulePath(),
+                       const std::string& companionPath = CompanionModulePath());
     ~PluginRig(); // unloads the plug-in, then the companion
     PluginRig(const PluginRig&) = delete;
     PluginRig& operator=(const PluginRig&) = delete;
@@ -54,7 +55,8 @@ public:
     void Start();
 
     // --- The companion lock-on plug-in -------------------------------------------------------
-    // Loads fixsight.dll (no-op when loaded). The plug-in sees it at the next data-loaded message.
+    // Loads fixsight.dll (no-op when loaded); throws std::runtime_error when it can't. The
+    // plug-in sees it at the next data-loaded message.
     Companion& LoadCompanion();
     Companion& CompanionModule() { return companion_; }
     // What the companion names as its lock-on target (null: none). Throws when it is not loaded.
@@ -77,7 +79,7 @@ public:
 private:
     void SwitchHoming(const char* expectedNotice);
 
-    Companion companion_{false}; // before host_: the plug-in is unloaded first
+    Companion companion_; // before host_: the plug-in is unloaded first
     Host host_;
 };
 

@@ -1,117 +1,44 @@
 #include "sandbox/common/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
+#include "sandbox/common/printable_text.h"
 
 namespace sandbox {
 namespace {
 
-// The mode a new file gets from the process's umask.
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
+// A name this short is far below every file system's limit, with the temporary's 8 more bytes.
+constexpr std::size_t kShortName = 64;
+// The dot in front, the dot behind and six unique characters.
+constexpr std::size_t kAddedCharacters = 8;
 
 } // namespace
-
-OutputFile::OutputFile(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        if (errno != ENOENT) {
-            Fail(errno);
-            return;
-        }
-        target_ = path;
-        mode_ = NewFileMode();
-    } else if (S_ISDIR(status.st_mode)) {
-        failure_ = "it is a directory";
-        return;
-    } else if (!S_ISREG(status.st_mode)) {
-        // Nothing there to replace.
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd_ < 0) {
-            Fail(errno);
-        }
-        return;
-    } else {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) == nullptr) {
-            Fail(errno);
-            return;
-        }
-        target_ = resolved;
-        mode_ = status.st_mode & 07777;
-    }
-    namespace fs = std::filesystem;
-    const fs::path file(target_);
-    temporary_ = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-    fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        temporary_.clear();
-        Fail(errno);
-    }
-}
 
 OutputFile::~OutputFile() {
     Discard();
 }
 
-void OutputFile::Fail(int error) {
+void OutputFile::Fail(std::string why) {
     if (!failure_) {
-        failure_ = std::strerror(error);
+        failure_ = std::move(why);
     }
 }
 
 void OutputFile::Discard() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    Close();
     if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
+        RemoveTemporary();
         temporary_.clear();
     }
-}
-
-void OutputFile::Write(std::string_view text) {
-    // Every byte, through short writes and interruptions.
-    while (!failure_ && !text.empty()) {
-        const ssize_t done = ::write(fd_, text.data(), text.size());
-        if (done < 0) {
-            if (errno != EINTR) {
-                Fail(errno);
-            }
-            continue;
-        }
-        text.remove_prefix(static_cast<std::size_t>(done));
-    }
+    held_.Forget();
 }
 
 std::optional<std::string> OutputFile::Commit() {
-    if (!failure_ && !temporary_.empty() &&
-        (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0 || ::fsync(fd_) != 0)) {
-        Fail(errno);
-    }
-    if (fd_ >= 0) {
-        if (::close(fd_) != 0) {
-            Fail(errno);
-        }
-        fd_ = -1;
-    }
     if (!failure_ && !temporary_.empty()) {
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-            Fail(errno);
-        } else {
-            temporary_.clear();
-        }
+        Seal();
+    }
+    Close();
+    if (!failure_ && !temporary_.empty() && RenameOver()) {
+        temporary_.clear();
+        held_.Forget();
     }
     Discard();
     return failure_;
@@ -121,6 +48,26 @@ std::optional<std::string> WriteOutputFile(const std::string& path, std::string_
     OutputFile file(path);
     file.Write(text);
     return file.Commit();
+}
+
+std::string TemporaryStem(std::string_view name) {
+    std::string_view kept = name;
+    if (name.size() > kShortName) {
+        // Characters, not bytes: each takes at least one byte, and at least one UTF-16 unit on
+        // Windows, so the name gets no longer by either measure.
+        std::size_t characters = 0;
+        ForEachUtf8Char(name, [&characters](const Utf8Char&) { ++characters; });
+        std::size_t keep = characters - kAddedCharacters;
+        std::size_t at = 0;
+        ForEachUtf8Char(name, [&](const Utf8Char& c) {
+            if (keep > 0) {
+                at += c.bytes.size();
+                --keep;
+            }
+        });
+        kept = name.substr(0, at);
+    }
+    return "." + std::string(kept) + ".";
 }
 
 } // namespace sandbox

@@ -1,7 +1,10 @@
 #pragma once
-// Checks the outputs asked for before anything is played: no empty file name, no output that is
-// an input (the scenario, the plug-in module) and no two outputs that are one file, compared by
-// file identity (file_identity.h). A problem is an OutputError whose text says which options.
+// Checks the outputs asked for before anything is played: no empty file name, no output that is an
+// input (the scenario, a module the game loads) or the file behind standard output or standard
+// error, no two outputs that are one file (compared by file identity, file_identity.h), and no
+// symbolic link that leads nowhere (replacing it would put a file where the link was). "-" is
+// standard output, for one output at most. A problem is an OutputError whose text says which
+// options.
 
 #include <stdexcept>
 #include <string>
@@ -21,7 +24,7 @@ struct InputFile {
 
 struct OutputRequest {
     std::string option; // "--svg"
-    std::string path;
+    std::string path;   // "-": standard output
 };
 
 void CheckOutputs(const std::vector<InputFile>& inputs, const std::vector<OutputRequest>& outputs);

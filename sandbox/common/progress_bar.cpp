@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
-#include <unistd.h>
+#include "sandbox/common/standard_streams.h"
 
 namespace sandbox {
 namespace {
@@ -14,13 +15,8 @@ constexpr auto kRedrawEvery = std::chrono::milliseconds(100); // a terminal need
 
 } // namespace
 
-bool IsTerminal(std::FILE* stream) {
-    return stream != nullptr && isatty(fileno(stream)) == 1;
-}
-
-ProgressBar::ProgressBar(std::FILE* stream, bool show, Clock::duration delay)
-    : stream_(stream), show_(show && stream != nullptr), start_(Clock::now()),
-      nextDraw_(start_ + delay) {}
+ProgressBar::ProgressBar(bool show, Clock::duration delay)
+    : show_(show), start_(Clock::now()), nextDraw_(start_ + delay) {}
 
 ProgressBar::~ProgressBar() {
     Finish();
@@ -40,17 +36,22 @@ void ProgressBar::Update(double fraction) {
     const std::string bar =
         std::string(static_cast<std::size_t>(filled), '#') + std::string(kWidth - filled, '-');
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    std::fprintf(stream_, "\rveerbolt-sandbox: playing [%s] %3d%%  %.0f s", bar.c_str(),
-                 static_cast<int>(done * 100.0), seconds);
-    std::fflush(stream_);
-    drawn_ = true;
+    char line[128];
+    const int length =
+        std::snprintf(line, sizeof line, "veerbolt-sandbox: playing [%s] %3d%%  %.0f s",
+                      bar.c_str(), static_cast<int>(done * 100.0), seconds);
+    if (length <= 0) {
+        return;
+    }
+    drawn_ = std::min(static_cast<std::size_t>(length), sizeof line - 1);
+    WriteText(StandardStream::Error, "\r" + std::string(line, drawn_));
 }
 
 void ProgressBar::Finish() {
-    if (drawn_) {
-        std::fprintf(stream_, "\r\033[K");
-        std::fflush(stream_);
-        drawn_ = false;
+    if (drawn_ > 0) {
+        // Spaces over the bar: an escape sequence would show as garbage in an older console.
+        WriteText(StandardStream::Error, "\r" + std::string(drawn_, ' ') + "\r");
+        drawn_ = 0;
     }
     show_ = false;
 }

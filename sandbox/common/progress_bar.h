@@ -1,22 +1,20 @@
 #pragma once
-// A progress bar for long runs, on one line of a terminal: nothing for a run that ends within the
-// delay, nothing when the stream is not a terminal (a pipe, a file, a test), and the line cleared
-// at the end so that what follows starts clean.
+// A progress bar for long runs, on one line of standard error: nothing for a run that ends within
+// the delay, nothing when standard error is not a terminal (a pipe, a file, a test), and the line
+// cleared at the end so that what follows starts clean. It uses no escape sequence, only carriage
+// returns and spaces, which every terminal and the Windows console understand.
 
 #include <chrono>
-#include <cstdio>
+#include <cstddef>
 
 namespace sandbox {
-
-// True when `stream` is a terminal.
-bool IsTerminal(std::FILE* stream);
 
 class ProgressBar {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Draws on `stream` only when `show`, and only once `delay` has passed.
-    ProgressBar(std::FILE* stream, bool show, Clock::duration delay = std::chrono::seconds(1));
+    // Draws only when `show`, and only once `delay` has passed.
+    explicit ProgressBar(bool show, Clock::duration delay = std::chrono::seconds(1));
     ~ProgressBar(); // clears the line
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
@@ -27,11 +25,10 @@ public:
     void Finish();
 
 private:
-    std::FILE* stream_;
     bool show_;
     Clock::time_point start_;
     Clock::time_point nextDraw_;
-    bool drawn_ = false;
+    std::size_t drawn_ = 0; // the length of the line drawn
 };
 
 } // namespace sandbox

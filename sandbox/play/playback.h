@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sandbox/play/plugin_session.h"
 #include "sandbox/play/scan_verdicts.h"
 #include "sandbox/scenario/scenario.h"
 #include "sim/game.h"
@@ -122,8 +123,7 @@ struct Playback {
 // Told how far the playback has come, from 0 to 1, once per update.
 using PlaybackProgress = std::function<void(double fraction)>;
 
-// Throws PluginError (plugin_session.h) when the module can't be used.
-Playback Play(Scenario scenario, const std::string& pluginPath,
-              const PlaybackProgress& progress = {});
+// Throws PluginError (plugin_session.h) when a module can't be used.
+Playback Play(Scenario scenario, const Modules& modules, const PlaybackProgress& progress = {});
 
 } // namespace sandbox

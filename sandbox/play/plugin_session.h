@@ -1,37 +1,40 @@
 #pragma once
-// Makes the plug-in module ready for the host double: checks with a trial load that it loads,
-// exports the host's two entry points and unloads again (the host double stops the process on a
-// module it can't use), and gives it a documents folder of its own for the run, so that its log
-// file lands in a scratch folder and not in the user's documents.
+// Makes the modules ready for the game: checks with a trial load that the plug-in loads, exports
+// the two entry points the game calls and unloads again, and that the companion lock-on plug-in
+// loads when the scenario has one (the game's host would stop on a module it can't use, where the
+// sandbox says what is wrong), and gives the plug-in a documents folder of the run's own
+// (scratch_documents.h), so that its log file never touches the player's own.
 
-#include <optional>
-#include <stdexcept>
 #include <string>
+
+#include "sandbox/play/plugin_error.h"
+#include "sandbox/play/scratch_documents.h"
 
 namespace sandbox {
 
-class PluginError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+// The modules a scenario is played with.
+struct Modules {
+    std::string plugin;
+    std::string companion; // loaded only for a scenario with a companion
 };
 
 class PluginSession {
 public:
-    // Throws PluginError when the module is missing or is no plug-in.
-    explicit PluginSession(const std::string& path);
-    ~PluginSession(); // gives HOME back, removes the scratch folder
-    PluginSession(const PluginSession&) = delete;
-    PluginSession& operator=(const PluginSession&) = delete;
+    // Throws PluginError when a module is missing or is not what it should be.
+    PluginSession(const Modules& modules, bool companion);
 
-    // The path to hand to the host double.
-    const std::string& ModulePath() const { return path_; }
+    // The paths to hand to the game's host, made absolute: a bare name means the file here.
+    const std::string& ModulePath() const { return plugin_; }
+    const std::string& CompanionPath() const { return companion_; }
+
+    // The plug-in module has just been loaded by the game's host: `inModule` is an address
+    // inside it. Throws PluginError when it can't be given its documents folder.
+    void Loaded(const void* inModule) { documents_.Serve(inModule); }
 
 private:
-    void Release();
-
-    std::string path_;
-    std::string scratch_;
-    std::optional<std::string> savedHome_;
+    std::string plugin_;
+    std::string companion_;
+    ScratchDocuments documents_;
 };
 
 } // namespace sandbox

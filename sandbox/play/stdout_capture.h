@@ -1,8 +1,10 @@
 #pragma once
 // Catches what the process writes to standard output while a plug-in runs in it, so that the
-// plug-in's log lines land in the report and not between its lines.
+// plug-in's log lines land in the report and not between its lines: standard output goes into a
+// temporary file that the system removes however the program ends (stdout_capture_posix.cpp,
+// stdout_capture_win32.cpp). The plug-in's line ends are taken as it writes them, a line feed.
 
-#include <cstdio>
+#include <memory>
 #include <string>
 
 namespace sandbox {
@@ -18,9 +20,8 @@ public:
     std::string Take();
 
 private:
-    std::FILE* sink_ = nullptr;
-    int savedStdout_ = -1;
-    long taken_ = 0;
+    struct Sink; // the system's own
+    std::unique_ptr<Sink> sink_;
 };
 
 } // namespace sandbox

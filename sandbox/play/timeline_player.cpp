@@ -23,7 +23,7 @@ public:
     explicit TimelinePlayer(Playback& out)
         : scenario_(out.scenario), out_(out), game_(sim::Game::Instance()) {}
 
-    void Run(const std::string& pluginPath, const PlaybackProgress& progress) {
+    void Run(const Modules& modules, const PlaybackProgress& progress) {
         progress_ = &progress;
         game_.Reset();
         game_.SetTimeStep(scenario_.timeStep);
@@ -36,10 +36,11 @@ public:
 
         StdoutCapture capture;
         capture_ = &capture;
-        PluginSession session(pluginPath);
+        PluginSession session(modules, scenario_.companion.has_value());
         {
-            sim::PluginRig rig(session.ModulePath());
+            sim::PluginRig rig(session.ModulePath(), session.CompanionPath());
             rig_ = &rig;
+            session.Loaded(rig.HostDouble().Export("SKSEPlugin_Query"));
             if (scenario_.companion) {
                 // Loaded before any message: the plug-in looks for it at the data-loaded message.
                 companion_ = &rig.LoadCompanion();
@@ -290,10 +291,10 @@ const FlightRecord* Playback::FlightOf(const ShotRecord& shot) const {
     return index < projectiles.size() ? &projectiles[index] : nullptr;
 }
 
-Playback Play(Scenario scenario, const std::string& pluginPath, const PlaybackProgress& progress) {
+Playback Play(Scenario scenario, const Modules& modules, const PlaybackProgress& progress) {
     Playback playback;
     playback.scenario = std::move(scenario);
-    TimelinePlayer(playback).Run(pluginPath, progress);
+    TimelinePlayer(playback).Run(modules, progress);
     return playback;
 }
 

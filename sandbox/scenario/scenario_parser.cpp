@@ -1,10 +1,10 @@
 #include "sandbox/scenario/scenario_parser.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "sandbox/common/printable_text.h"
 #include "sandbox/common/text.h"
+#include "sandbox/common/utf8_path.h"
 #include "sandbox/scenario/json_document.h"
 #include "sandbox/scenario/json_field.h"
 #include "sandbox/scenario/scenario_file.h"
@@ -88,21 +88,22 @@ Scenario ParseScenario(std::string_view text, const std::string& fallbackName,
     return ReadScenario(document.Root(), fallbackName, notes);
 }
 
-Scenario LoadScenarioFile(const std::string& path) {
+Scenario LoadScenarioFile(const std::string& path, std::vector<std::string>* notes) {
     const std::string text = ReadScenarioText(path);
     const std::string source = ScenarioSourceName(path);
     // The file's name shows in the report and the pictures: only its printable form.
-    const std::string fallbackName =
-        path == "-" ? source : Printable(std::filesystem::path(path).stem().string());
-    std::vector<std::string> notes;
+    const std::string fallbackName = path == "-" ? source : Printable(Utf8Of(PathOf(path).stem()));
+    std::vector<std::string> own;
     Scenario scenario;
     try {
-        scenario = ParseScenario(text, fallbackName, &notes);
+        scenario = ParseScenario(text, fallbackName, &own);
     } catch (const ScenarioError& error) {
         throw ScenarioError(source + ": " + error.what());
     }
-    for (const std::string& note : notes) {
-        std::fprintf(stderr, "veerbolt-sandbox: %s\n", Printable(source + ": " + note).c_str());
+    if (notes != nullptr) {
+        for (const std::string& note : own) {
+            notes->push_back(source + ": " + note);
+        }
     }
     return scenario;
 }

@@ -19,8 +19,7 @@ Scenario ParseScenario(std::string_view json, const std::string& fallbackName,
                        std::vector<std::string>* notes = nullptr);
 
 // Reads and parses a file, or standard input for "-" (scenario_file.h); a file that can't be read
-// is a ScenarioError too. A scenario that is read prints its notes on standard error, as the
-// program's other messages: `veerbolt-sandbox: mine.json: actors[2].eligible1 is now ...`.
-Scenario LoadScenarioFile(const std::string& path);
+// is a ScenarioError too. Its notes, if asked for, name the file: `mine.json: actors[2]...`.
+Scenario LoadScenarioFile(const std::string& path, std::vector<std::string>* notes = nullptr);
 
 } // namespace sandbox

@@ -178,6 +178,15 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
          "timeline[0].type: unknown event type \"" + std::string(40, 'x') + "...\" (expected"},
         {"unknown field of a megabyte", With("\"" + std::string(1 << 20, 'k') + "\": 1"),
          std::string(40, 'k') + "...: unknown field"},
+        // The document is the whole file, and a scenario is text.
+        {"text after the document", R"({"duration": 2, "timeline": []} x)",
+         "invalid JSON at line 1, column 33: more text after the JSON document: 'x'"},
+        {"a second document", "{\"duration\": 2, \"timeline\": []}\n\n{}",
+         "invalid JSON at line 3, column 1: more text after the JSON document: '{'"},
+        {"NUL after the document", R"({"duration": 2, "timeline": []})" + std::string(1, '\0'),
+         "invalid JSON at line 1, column 32: a NUL byte (a scenario is text)"},
+        {"NUL in a key", R"({"duration": 2, "na)" + std::string(1, '\0') + R"(me": 1})",
+         "invalid JSON at line 1, column 20: a NUL byte (a scenario is text)"},
         {"overlapping presses", R"({"duration": 9, "timeline": [
                                       {"at": 0, "type": "press", "hold": 3},
                                       {"at": 1, "type": "press", "hold": 1}]})",
@@ -285,14 +294,51 @@ TEST(MalformedScenario, FilesThatCannotBeReadAndBadCommandLines) {
          "The following argument was not expected: --no-such-option\\x1B[2J"},
         {{"--plugin", "missing.so"}, 1, "veerbolt-sandbox: cannot load the plug-in missing.so"},
         {{"--plugin", VEERBOLT_COMPANION_MODULE}, 1, "is not an SKSE plug-in"},
+        // A value that looks like an option is one the user forgot.
+        {{"--json", "--help"},
+         2,
+         "veerbolt-sandbox: --json expects a file name, not the option --help (a file of that "
+         "name is ./--help)"},
+        {{"--svg", "--quiet"}, 2, "veerbolt-sandbox: --svg expects a file name, not the option"},
+        {{"--plugin", "-"}, 2, "veerbolt-sandbox: --plugin: - (standard input or output) can't"},
+        {{"--print-default", "mine.json"},
+         2,
+         "veerbolt-sandbox: --print-default prints the built-in scenario and takes nothing else"},
+        {{"--open"}, 2, "veerbolt-sandbox: --open opens the replay page: give --html FILE too"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+        const ProgramRun run = process.Start(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_THAT(run.err, testing::HasSubstr(c.message));
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    for (const char* name : {"--help", "--quiet", "-"}) {
+        EXPECT_FALSE(fs::exists(process.Folder() / name)) << name;
+    }
+}
+
+TEST(MalformedScenario, StandardOutputIsTakenWhereItIsAskedFor) {
+    SandboxProcess process;
+    const struct {
+        std::vector<std::string> arguments;
+        std::string out; // how it starts
+    } cases[] = {
+        {{"--version"}, "veerbolt-sandbox " VEERBOLT_VERSION " (Veerbolt " VEERBOLT_VERSION},
+        {{"--print-default"}, ReadText(VEERBOLT_SANDBOX_SCENARIOS "/default.json")},
+        {{"--csv", "-"}, "time,projectile,kind,x,y,z,vx,vy,vz,steered,target\n"},
+        {{"--json", "-", "--csv", "rows.csv"}, "{\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front());
         const ProgramRun run = process.Start(c.arguments);
-        EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_THAT(run.err, testing::HasSubstr(c.message));
-        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_THAT(run.out, testing::StartsWith(c.out));
+        // An output on standard output takes the report's place.
+        EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("Summary:")));
     }
+    EXPECT_THAT(ReadText(process.Folder() / "rows.csv"), testing::StartsWith("time,"));
 }
 
 TEST(MalformedScenario, StandardInputIsReadUpToTheLimit) {

@@ -46,10 +46,14 @@ protected:
 };
 
 TEST_F(OutputSafety, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforePlaying) {
+    fs::create_symlink("nowhere.csv", process_.Folder() / "dangling.csv");
+    // The companion that the program loads, from beside it.
+    const std::string companion =
+        (fs::path(VEERBOLT_SANDBOX_PATH).parent_path() / "fixsight.dll").string();
     const struct {
         const char* name;
         std::vector<std::string> arguments;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"the scenario by another spelling",
          {"mine.json", "--svg", "./mine.json"},
@@ -63,6 +67,13 @@ TEST_F(OutputSafety, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforePlaying)
         {"the plug-in module",
          {"mine.json", "--plugin", "module.so", "--svg", "module.so"},
          "--svg module.so is the plug-in module (module.so)"},
+        {"the companion module beside the program",
+         {"mine.json", "--json", companion},
+         "--json " + companion + " is the companion module"},
+        {"a symbolic link to a file that does not exist",
+         {"mine.json", "--csv", "dangling.csv"},
+         "--csv dangling.csv is a symbolic link to a file that does not exist: a link stays a "
+         "link, so point it at a file or remove it"},
         {"two outputs, one file",
          {"mine.json", "--svg", "same.out", "--csv", "./same.out"},
          "--svg same.out and --csv ./same.out are the same file: each output needs a file of "
@@ -75,11 +86,52 @@ TEST_F(OutputSafety, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforePlaying)
         SCOPED_TRACE(c.name);
         const ProgramRun run = process_.Start(c.arguments);
         EXPECT_EQ(run.exitCode, kRefused);
-        EXPECT_THAT(run.err, testing::StartsWith("veerbolt-sandbox: " + std::string(c.message)));
+        EXPECT_THAT(run.err, testing::StartsWith("veerbolt-sandbox: " + c.message));
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(ReadText(process_.Folder() / "mine.json"), kScenario);
         EXPECT_EQ(ReadText(process_.Folder() / "module.so"), "a plug-in module");
+    }
+    EXPECT_TRUE(fs::is_symlink(process_.Folder() / "dangling.csv"));
+    EXPECT_THAT(FolderNames(process_), testing::ElementsAre("dangling.csv", "hard.json",
+                                                            "link.json", "mine.json", "module.so"));
+}
+
+TEST_F(OutputSafety, AnOutputWhereAStandardStreamGoesIsRefused) {
+    // Replacing the file would lose what the stream wrote into it, and what it held before.
+    const struct {
+        const char* capture; // where the test sends the stream
+        const char* message;
+    } cases[] = {
+        {".stdout", "veerbolt-sandbox: --json .stdout is where standard output goes: each output "
+                    "needs a file of its own\n"},
+        {".stderr", "veerbolt-sandbox: --json .stderr is where standard error goes: each output "
+                    "needs a file of its own\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capture);
+        const ProgramRun run =
+            process_.StartInShell("", {"mine.json", "--json", c.capture}, "/dev/null");
+        EXPECT_EQ(run.exitCode, kRefused);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(OutputSafety, ANameAsLongAsTheFileSystemTakesIsWritten) {
+    // 255 bytes, the most a name may have; the hidden temporary must not make it longer.
+    std::string accented;
+    for (int i = 0; i < 125; ++i) {
+        accented += "\xC3\xA9"; // é, two bytes
+    }
+    for (const std::string& name : {std::string(251, 'a') + ".csv", accented + "x.csv"}) {
+        SCOPED_TRACE(name.size());
+        ASSERT_EQ(name.size(), 255u);
+        const ProgramRun run = process_.Start({"mine.json", "--csv", name});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "veerbolt-sandbox: wrote " + name + "\n");
+        EXPECT_THAT(ReadText(process_.Folder() / name), testing::StartsWith("time,"));
+        fs::remove(process_.Folder() / name);
     }
     EXPECT_THAT(FolderNames(process_),
                 testing::ElementsAre("hard.json", "link.json", "mine.json", "module.so"));
@@ -116,19 +168,38 @@ TEST_F(OutputSafety, EachFileWrittenIsNamedAndWholeAndNoTemporaryStays) {
 }
 
 TEST_F(OutputSafety, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporary) {
-    // A limit of 2 to 4 KiB on file size (the shell's blocks) makes the picture's write fail
-    // midway; the report and the small JSON fit under it.
+    // A file-size limit (the shell's blocks are 512 or 1024 bytes) makes the writes over it fail
+    // midway: the picture's at 4 blocks, where the report and the CSV fit; at 1 block the report
+    // on standard output too. SIGXFSZ is left as the shell has it, killing, unless the program
+    // sees to it itself.
     process_.Write("story.svg", "the old picture");
-    const ProgramRun run =
-        process_.StartInShell("ulimit -f 4; trap '' XFSZ",
-                              {"mine.json", "--svg", "story.svg", "--json", "r.json"}, "/dev/null");
-    EXPECT_EQ(run.exitCode, kFailed);
-    EXPECT_EQ(run.err, "veerbolt-sandbox: cannot write story.svg: File too large\n"
-                       "veerbolt-sandbox: wrote r.json\n");
-    EXPECT_THAT(run.out, testing::HasSubstr("Summary:"));
-    EXPECT_EQ(ReadText(process_.Folder() / "story.svg"), "the old picture");
-    EXPECT_THAT(FolderNames(process_), testing::ElementsAre("hard.json", "link.json", "mine.json",
-                                                            "module.so", "r.json", "story.svg"));
+    const struct {
+        const char* limit;
+        std::vector<std::string> arguments;
+        const char* err;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"ulimit -f 4",
+         {"mine.json", "--svg", "story.svg", "--json", "r.json"},
+         "veerbolt-sandbox: cannot write story.svg: File too large\n"
+         "veerbolt-sandbox: wrote r.json\n",
+         {"hard.json", "link.json", "mine.json", "module.so", "r.json", "story.svg"}},
+        {"ulimit -f 1",
+         {"mine.json", "--svg", "story.svg"},
+         "veerbolt-sandbox: cannot write story.svg: File too large\n"
+         "veerbolt-sandbox: cannot write the report to standard output: File too large\n",
+         {"hard.json", "link.json", "mine.json", "module.so", "story.svg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        fs::remove(process_.Folder() / "r.json");
+        const ProgramRun run = process_.StartInShell(c.limit, c.arguments, "/dev/null");
+        EXPECT_EQ(run.exitCode, kFailed);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_THAT(run.out, testing::StartsWith("Veerbolt sandbox: mine"));
+        EXPECT_EQ(ReadText(process_.Folder() / "story.svg"), "the old picture");
+        EXPECT_EQ(FolderNames(process_), c.names);
+    }
 }
 
 TEST_F(OutputSafety, AnOutputIntoAMissingFolderIsRefusedBeforePlaying) {
