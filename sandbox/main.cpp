@@ -370,6 +370,7 @@ int WriteReportAndOutputs(const Options& options, const Report& report) {
             WriteReportText(report, terminal);
         }
         terminal.Finish();
+        ReleasePlayedWorld(); // while the files are still being written
     } catch (...) {
         files.join();
         throw;

@@ -46,6 +46,8 @@ private:
     std::intptr_t handle_ = -1; // POSIX: a descriptor; Windows: a HANDLE
     unsigned mode_ = 0;         // the new file's permissions (POSIX) or attributes (Windows)
     bool replacing_ = false;    // Windows: an old file is there, whose access the new one takes
+    std::uint64_t written_ = 0; // bytes written so far
+    std::uint64_t sent_ = 0;    // POSIX: of those, the ones already on their way to the disk
     std::optional<std::string> failure_;
 };
 

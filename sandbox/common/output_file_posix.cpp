@@ -99,7 +99,18 @@ void OutputFile::Write(std::string_view text) {
             continue;
         }
         text.remove_prefix(static_cast<std::size_t>(done));
+        written_ += static_cast<std::uint64_t>(done);
     }
+#if defined(__linux__)
+    // A large file goes to the disk while the rest is still being written, so that flushing it at
+    // the end waits for its last piece only. Only a hint: the flush reports any failure.
+    constexpr std::uint64_t kPiece = std::uint64_t{8} << 20;
+    if (!failure_ && !temporary_.empty() && written_ - sent_ >= kPiece) {
+        ::sync_file_range(static_cast<int>(handle_), static_cast<off_t>(sent_),
+                          static_cast<off_t>(written_ - sent_), SYNC_FILE_RANGE_WRITE);
+        sent_ = written_;
+    }
+#endif
 }
 
 void OutputFile::Seal() {

@@ -126,4 +126,8 @@ using PlaybackProgress = std::function<void(double fraction)>;
 // Throws PluginError (plugin_session.h) when a module can't be used.
 Playback Play(Scenario scenario, const Modules& modules, const PlaybackProgress& progress = {});
 
+// The simulated world the last playback played in, let go: the playback holds all it took from
+// it. Freeing a large world takes a moment, best spent while something else waits.
+void ReleasePlayedWorld();
+
 } // namespace sandbox

@@ -298,4 +298,8 @@ Playback Play(Scenario scenario, const Modules& modules, const PlaybackProgress&
     return playback;
 }
 
+void ReleasePlayedWorld() {
+    sim::Game::Instance().Reset();
+}
+
 } // namespace sandbox
