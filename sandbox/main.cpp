@@ -5,6 +5,7 @@
 
 #include "sandbox/program.h"
 
+#include <atomic>
 #include <exception>
 #include <iterator>
 #include <new>
@@ -85,6 +86,9 @@ struct OutputKind {
     const char* option;
     const char* help;
     void (*write)(const Report&, const PictureChoice&, TextWriter&);
+    // Grows with what was played (a line for every candidate or update), where the picture and the
+    // page draw a bounded scene: written first, as it takes longest.
+    bool grows;
 };
 
 const OutputKind kOutputKinds[] = {
@@ -93,23 +97,27 @@ const OutputKind kOutputKinds[] = {
      "coloured by outcome, hits, the player, a legend and the story.",
      [](const Report& report, const PictureChoice& picture, TextWriter& out) {
          out.Text() += picture.moment ? MomentSvg(report, *picture.moment) : TrajectorySvg(report);
-     }},
+     },
+     false},
     {"--html",
      "Write the replay page (HTML, self-contained): the top and side views animated\n"
      "over game time, with controls, the events and each actor's verdicts.",
      [](const Report& report, const PictureChoice&, TextWriter& out) {
          out.Text() += ReplayHtml(report);
-     }},
+     },
+     false},
     {"--csv",
      "Write one row per projectile update: time, projectile, kind, position,\n"
      "velocity, steered (1 when the plug-in re-aimed it in that update), target.",
      [](const Report& report, const PictureChoice&, TextWriter& out) {
          WriteTrajectoryCsv(report, out);
-     }},
+     },
+     true},
     {"--json", "Write the report as JSON.",
      [](const Report& report, const PictureChoice&, TextWriter& out) {
          WriteReportJson(report, out);
-     }},
+     },
+     true},
 };
 constexpr std::size_t kOutputKindCount = std::size(kOutputKinds);
 
@@ -342,15 +350,29 @@ int WriteReportAndOutputs(const Options& options, const Report& report) {
             toStandardOutput = &output;
         }
     }
+    // The files, those that grow with the run first, each taken by whichever thread is free: a
+    // thread of their own from the start, and this one once the report is out.
+    std::vector<std::size_t> order;
+    for (const bool grows : {true, false}) {
+        for (std::size_t i = 0; i < options.outputs.size(); ++i) {
+            if (options.outputs[i].kind->grows == grows &&
+                &options.outputs[i] != toStandardOutput) {
+                order.push_back(i);
+            }
+        }
+    }
     std::vector<std::optional<std::string>> failures(options.outputs.size());
+    std::atomic<std::size_t> next{0};
+    auto writeFiles = [&] {
+        for (std::size_t taken = next++; taken < order.size(); taken = next++) {
+            const std::size_t i = order[taken];
+            failures[i] = WriteOutput(options.outputs[i], options.picture, report);
+        }
+    };
     std::exception_ptr failed;
     std::thread files([&] {
         try {
-            for (std::size_t i = 0; i < options.outputs.size(); ++i) {
-                if (&options.outputs[i] != toStandardOutput) {
-                    failures[i] = WriteOutput(options.outputs[i], options.picture, report);
-                }
-            }
+            writeFiles();
         } catch (...) {
             failed = std::current_exception();
         }
@@ -371,6 +393,7 @@ int WriteReportAndOutputs(const Options& options, const Report& report) {
         }
         terminal.Finish();
         ReleasePlayedWorld(); // while the files are still being written
+        writeFiles();
     } catch (...) {
         files.join();
         throw;

@@ -60,7 +60,7 @@ TEST(Interruption, ASignalLeavesEveryFileWholeOrAsItWasAndNoTemporary) {
     const struct {
         const char* name;
         int signal;
-        bool whilePlaying; // else while the CSV's temporary is written, after the picture
+        bool whilePlaying; // else while the CSV's temporary is written
         const char* message;
     } cases[] = {
         {"SIGINT at the CSV's temporary", SIGINT, false,
@@ -108,10 +108,14 @@ TEST(Interruption, ASignalLeavesEveryFileWholeOrAsItWasAndNoTemporary) {
         if (c.whilePlaying) {
             EXPECT_THAT(Names(process.Folder()), ElementsAre("mine.json", "rows.csv", "tmp"));
         } else {
-            // Written before the signal: whole, and kept.
-            EXPECT_THAT(ReadText(process.Folder() / "first.svg"), EndsWith("</svg>\n"));
-            EXPECT_THAT(Names(process.Folder()),
-                        ElementsAre("first.svg", "mine.json", "rows.csv", "tmp"));
+            // The picture, written on the other thread, is there whole if it was done before the
+            // signal, else not at all; no temporary of either stays.
+            std::vector<std::string> names = Names(process.Folder());
+            if (names.front() == "first.svg") {
+                EXPECT_THAT(ReadText(process.Folder() / "first.svg"), EndsWith("</svg>\n"));
+                names.erase(names.begin());
+            }
+            EXPECT_THAT(names, ElementsAre("mine.json", "rows.csv", "tmp"));
         }
     }
 }
