@@ -52,17 +52,23 @@ public:
     }
     const std::string& Verdict(const ShotReport& shot, const Candidate& c) {
         const std::string& verdict = CandidateVerdict(report_, shot, c);
-        std::string& quoted = verdicts_[&verdict];
-        if (quoted.empty()) {
-            quoted = Quote(verdict);
+        if (&verdict != lastVerdict_) { // most candidates share their neighbour's verdict
+            std::string& quoted = verdicts_[&verdict];
+            if (quoted.empty()) {
+                quoted = Quote(verdict);
+            }
+            lastVerdict_ = &verdict;
+            lastQuoted_ = &quoted;
         }
-        return quoted;
+        return *lastQuoted_;
     }
 
 private:
     const Report& report_;
     std::vector<std::string> names_; // by actor
     std::unordered_map<const std::string*, std::string> verdicts_;
+    const std::string* lastVerdict_ = nullptr;
+    const std::string* lastQuoted_ = nullptr;
     std::string handle_;
 };
 
