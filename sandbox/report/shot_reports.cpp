@@ -64,8 +64,9 @@ private:
     // spell's data, no call shows, and the scenario's description of the spell tells.
     std::string Refusal(const ShotRecord& shot) {
         if (!shot.sinkAttached) {
-            brief_ = "no sink attached";
-            return "no sink of the plug-in is attached yet (no host message 6)";
+            brief_ = "plug-in not listening yet";
+            return "the plug-in does not listen for shots and casts yet (the script extender has not "
+                   "sent it message 6)";
         }
         if (shot.homingOff) {
             brief_ = "homing off";
@@ -82,7 +83,7 @@ private:
                 return "the caster is " + report_.Name(shot.caster) + ", not the player";
             }
             brief_ = "spell not looked up";
-            return "the sink did not look the spell up";
+            return "the plug-in did not look the spell up";
         case CastReach::NoForm:
             faults = "its form id leads to no form";
             break;
