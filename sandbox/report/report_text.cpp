@@ -27,21 +27,33 @@ void Candidates(TextWriter& out, const Report& report, const ShotReport& shot) {
     const std::vector<Candidate>& candidates = shot.record->candidates;
     std::size_t nameWidth = 0;
     std::size_t verdictWidth = 0;
-    std::string handle;
-    auto name = [&](const Candidate& c) -> const std::string& {
-        return c.isActor ? report.Name(c.actor) : (handle = CandidateName(report, c));
+    // A candidate's name as shown, and its columns: an actor's counted once by the report.
+    struct Shown {
+        std::string handle; // a handle that leads to no actor, as it is named
+        std::string_view text;
+        std::size_t columns = 0;
     };
-    auto columns = [&](const Candidate& c) {
-        return c.isActor ? report.NameColumns(c.actor) : ColumnsOf(name(c));
+    auto shown = [&](const Candidate& c, Shown& into) {
+        if (c.isActor) {
+            into.text = report.Name(c.actor);
+            into.columns = report.NameColumns(c.actor);
+        } else {
+            into.handle = CandidateName(report, c);
+            into.text = into.handle;
+            into.columns = ColumnsOf(into.text);
+        }
     };
+    Shown name;
     for (const Candidate& c : candidates) {
-        nameWidth = std::max(nameWidth, columns(c));
+        shown(c, name);
+        nameWidth = std::max(nameWidth, name.columns);
         verdictWidth = std::max(verdictWidth, ColumnsOf(CandidateVerdict(report, shot, c)));
     }
     for (const Candidate& c : candidates) {
+        shown(c, name);
         std::string& text = out.Text();
         text += "        ";
-        AppendPadded(text, name(c), columns(c), nameWidth + 2);
+        AppendPadded(text, name.text, name.columns, nameWidth + 2);
         AppendPadded(text, CandidateVerdict(report, shot, c), verdictWidth + 2);
         if (c.measured) {
             AppendFixed(text, c.distance, 1);
