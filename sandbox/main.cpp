@@ -242,7 +242,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         }
     }
     if (svgAt->count() > 0) {
-        if (outputOptions[0]->count() == 0) {
+        const std::size_t svg = static_cast<std::size_t>(&KindOf("--svg") - kOutputKinds);
+        if (outputOptions[svg]->count() == 0) {
             problems.push_back("--svg-at draws the picture that --svg writes: give --svg too");
         } else if (!(moment >= 0.0 && moment <= kMaxDuration)) {
             problems.push_back("--svg-at " + Short(moment) +

@@ -71,11 +71,8 @@ const char* StoryKindName(StoryKind kind) {
     return "log";
 }
 
-const char* FlightWord(Flight flight) {
-    return FlightName(flight);
-}
-
-// The table of how the scene is drawn, as the page reads it.
+// The table of how the scene is drawn, as far as the page draws it (the colours of outcomes and
+// projectiles come decided with each actor and projectile).
 std::string StyleJson() {
     const SceneStyle& s = kSceneStyle;
     auto colour = [](std::string_view c) { return Text(c); };
@@ -93,23 +90,16 @@ std::string StyleJson() {
         }
         return out + "]";
     };
-    std::string palette = "[";
-    for (std::size_t i = 0; i < s.palette.size(); ++i) {
-        palette += (i == 0 ? "" : ",") + colour(s.palette[i]);
-    }
-    palette += "]";
     std::string triangle = "[";
     for (std::size_t i = 0; i < s.playerTriangle.size(); ++i) {
         triangle += (i == 0 ? "" : ",") + Number(s.playerTriangle[i], 3);
     }
     triangle += "]";
-    return std::string("{") + "\"hit\":" + colour(s.hit) + ",\"targeted\":" + colour(s.targeted) +
-           ",\"passedOver\":" + colour(s.passedOver) + ",\"player\":" + colour(s.player) +
-           ",\"palette\":" + palette + ",\"background\":" + colour(s.background) +
-           ",\"frame\":" + colour(s.frame) + ",\"gridLine\":" + colour(s.gridLine) +
-           ",\"gridText\":" + colour(s.gridText) + ",\"name\":" + colour(s.name) +
-           ",\"note\":" + colour(s.note) + ",\"halo\":" + colour(s.halo) +
-           ",\"walk\":" + colour(s.walk) + ",\"targetRing\":" + colour(s.targetRing) +
+    return std::string("{") + "\"passedOver\":" + colour(s.passedOver) +
+           ",\"player\":" + colour(s.player) + ",\"background\":" + colour(s.background) +
+           ",\"gridLine\":" + colour(s.gridLine) + ",\"gridText\":" + colour(s.gridText) +
+           ",\"name\":" + colour(s.name) + ",\"note\":" + colour(s.note) +
+           ",\"halo\":" + colour(s.halo) + ",\"targetRing\":" + colour(s.targetRing) +
            ",\"hoverRing\":" + colour(s.hoverRing) + ",\"fontFamily\":" + Text(s.fontFamily) +
            ",\"nameSize\":" + Number(s.nameSize, 3) + ",\"noteSize\":" + Number(s.noteSize, 3) +
            ",\"numberSize\":" + Number(s.numberSize, 3) + ",\"gridSize\":" + Number(s.gridSize, 3) +
@@ -143,7 +133,10 @@ std::string StyleJson() {
            ",\"edgeLabelDx\":" + Number(s.edgeLabelDx, 3) +
            ",\"edgeLabelDyBelow\":" + Number(s.edgeLabelDyBelow, 3) +
            ",\"edgeLabelDyAbove\":" + Number(s.edgeLabelDyAbove, 3) +
-           ",\"gridSpacing\":" + Number(s.gridSpacing, 3) + "}";
+           ",\"gridSpacing\":" + Number(s.gridSpacing, 3) +
+           ",\"gridNumberBelow\":" + Number(s.gridNumberBelow, 3) +
+           ",\"gridNumberLeft\":" + Number(s.gridNumberLeft, 3) +
+           ",\"gridNumberDy\":" + Number(s.gridNumberDy, 3) + "}";
 }
 
 class DataWriter {
@@ -228,7 +221,7 @@ private:
             out += i == 0 ? "\n" : ",\n";
             out +=
                 "{\"id\":" + std::to_string(p.id) + ",\"colour\":" + Text(p.colour) +
-                ",\"steered\":" + Bool(p.steered) + ",\"end\":\"" + FlightWord(p.end) +
+                ",\"steered\":" + Bool(p.steered) + ",\"end\":\"" + FlightName(p.end) +
                 "\",\"endTime\":" + Number(p.endTime, 6) +
                 ",\"hitActor\":" + std::to_string(p.hitActor ? static_cast<int>(*p.hitActor) : -1) +
                 ",\"outcome\":" + Text(r.outcome) + ",\"launchTime\":" + Number(p.launchTime, 6) +

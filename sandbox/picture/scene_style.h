@@ -116,8 +116,13 @@ struct SceneStyle {
     double edgeLabelDyBelow = 14.0;
     double edgeLabelDyAbove = -6.0;
 
-    // The grid: the smallest of these steps whose lines stand at least so far apart.
+    // The grid: the smallest of these steps whose lines stand at least so far apart. Its numbers
+    // stand below the plot for the forward axis, left of it for the other, each centred on its
+    // line.
     double gridSpacing = 90.0;
+    double gridNumberBelow = 13.0;
+    double gridNumberLeft = 5.0;
+    double gridNumberDy = 3.5;
 };
 
 inline constexpr SceneStyle kSceneStyle{};

@@ -143,12 +143,14 @@ private:
         out += "</g>\n<g fill=\"" + XmlText(kStyle.gridText) + "\" font-size=\"" +
                Fixed(kStyle.gridSize, 0) + "\">\n";
         for (const double u : Multiples(f.u, step)) {
-            out += "<text x=\"" + Px(lineX(u)) + "\" y=\"" + Px(y + height + 13.0) +
-                   "\" text-anchor=\"middle\">" + Fixed(u, 0) + "</text>\n";
+            out += "<text x=\"" + Px(lineX(u)) + "\" y=\"" +
+                   Px(y + height + kStyle.gridNumberBelow) + "\" text-anchor=\"middle\">" +
+                   Fixed(u, 0) + "</text>\n";
         }
         for (const double w : Multiples(vertical, step)) {
-            out += "<text x=\"" + Px(kLeft - 5.0) + "\" y=\"" + Px(lineY(w) + 3.5) +
-                   "\" text-anchor=\"end\">" + Fixed(w, 0) + "</text>\n";
+            out += "<text x=\"" + Px(kLeft - kStyle.gridNumberLeft) + "\" y=\"" +
+                   Px(lineY(w) + kStyle.gridNumberDy) + "\" text-anchor=\"end\">" + Fixed(w, 0) +
+                   "</text>\n";
         }
         out += "</g>\n";
     }

@@ -293,14 +293,14 @@ function grid(ctx, name, view) {
   for (let u = Math.ceil(camera.u0 / step) * step; u <= uHigh; u += step) {
     const x = MARGIN.left + (u - camera.u0) * camera.scale;
     ctx.beginPath(); ctx.moveTo(x, MARGIN.top); ctx.lineTo(x, MARGIN.top + h); ctx.stroke();
-    ctx.fillText(String(Math.round(u) + 0), x, MARGIN.top + h + 12);
+    ctx.fillText(String(Math.round(u) + 0), x, MARGIN.top + h + style.gridNumberBelow);
   }
   ctx.textAlign = "right";
   const high = camera[name], low = high - h / camera.scale;
   for (let v = Math.ceil(low / step) * step; v <= high; v += step) {
     const y = MARGIN.top + (high - v) * camera.scale;
     ctx.beginPath(); ctx.moveTo(MARGIN.left, y); ctx.lineTo(MARGIN.left + w, y); ctx.stroke();
-    ctx.fillText(String(Math.round(v) + 0), MARGIN.left - 4, y + 3.5);
+    ctx.fillText(String(Math.round(v) + 0), MARGIN.left - style.gridNumberLeft, y + style.gridNumberDy);
   }
   return step;
 }
