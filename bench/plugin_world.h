@@ -16,7 +16,7 @@ namespace bench {
 // The value every benchmarked update passes; the hook only hands it on.
 inline constexpr std::uint64_t kUpdateValue = 0x8000000F00000123ull;
 
-// A fresh game; with `withPlugin`, the plug-in started in it by the rig (query, load, data-loaded
+// A fresh game; with `withPlugin`, the plug-in started in it by the rig (query, load, input-loaded
 // message) with the companion lock-on module loaded, so that a shot can make any actor the target.
 // Its start-up lines go nowhere, and with no HOME it writes no log file. Recording and physics are
 // off.

@@ -23,7 +23,7 @@ sim::Vec3 AwkwardVector(FuzzedDataProvider& in);
 bool IsFinite(sim::Vec3 v);
 
 // The world a target builds once, with the plug-in started in it by Start through the rig (query,
-// load and the data-loaded message, the companion lock-on module loaded first). The game records
+// load and the input-loaded message, the companion lock-on module loaded first). The game records
 // its calls and runs no physics. Made with new and never destroyed, like the module.
 class Session {
 public:

@@ -23,10 +23,13 @@ struct ListenerRegistration {
     void* listener = nullptr;
 };
 
-// The host's message types that the plug-in tells apart: "data loaded", sent once the game has
-// loaded its data, runs the plug-in's set-up (companion detection, then the shot sinks attached).
-// Every other type is ignored.
-inline constexpr std::uint32_t kDataLoadedMessage = 6;
+// The host's messages, by the host's own names. The plug-in acts on "input loaded" alone: it runs
+// the plug-in's set-up (companion detection, then the shot sinks attached). "Data loaded" is
+// another message, sent after it; taking one for the other would leave homing never started.
+inline constexpr std::uint32_t kPostLoadMessage = 0;     // after every plug-in's load
+inline constexpr std::uint32_t kPostPostLoadMessage = 1; // after every plug-in's post load
+inline constexpr std::uint32_t kInputLoadedMessage = 6;  // later, once the game's input is loaded
+inline constexpr std::uint32_t kDataLoadedMessage = 8;   // once the game's data is loaded
 
 class Host {
 public:

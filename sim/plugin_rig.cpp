@@ -20,7 +20,7 @@ void PluginRig::Start() {
     if (!Load()) {
         throw RigError("the plug-in's load said false");
     }
-    DeliverDataLoaded();
+    DeliverInputLoaded();
 }
 
 Companion& PluginRig::LoadCompanion() {

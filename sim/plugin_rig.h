@@ -1,7 +1,7 @@
 #pragma once
 // The plug-in started in the simulated game as the SKSE64 host starts it, and driven as a player
 // drives it: one way for the tests, the benchmarks, the fuzzers and the sandbox. The host double
-// loads the module, queries it, loads it and sends the data-loaded message; the toggle control is
+// loads the module, queries it, loads it and sends the input-loaded message; the toggle control is
 // held down like a player's finger; the companion lock-on double names the target.
 //
 // A step that does not go as the game expects throws RigError: a test reports it as a failure, a
@@ -32,7 +32,7 @@ class PluginRig {
 public:
     // Loads the module (static initialisation runs against Game::Instance() as it is now). The
     // companion lock-on module (at `companionPath`) is not loaded yet: LoadCompanion before the
-    // data-loaded message makes the plug-in detect it.
+    // input-loaded message makes the plug-in detect it.
     explicit PluginRig(const std::string& modulePath = PluginModulePath(),
                        const std::string& companionPath = CompanionModulePath());
     ~PluginRig(); // unloads the plug-in, then the companion
@@ -48,15 +48,15 @@ public:
     bool Load(bool messaging = true) { return host_.Load(messaging); }
     // Delivers a message of any type from "SKSE" to the plug-in's listener.
     void Deliver(std::uint32_t type);
-    void DeliverDataLoaded() { Deliver(kDataLoadedMessage); }
+    void DeliverInputLoaded() { Deliver(kInputLoadedMessage); }
 
     // As at game start: query (the plug-in must accept), load (it must say true) and the
-    // data-loaded message. Throws RigError when the plug-in refuses.
+    // input-loaded message. Throws RigError when the plug-in refuses.
     void Start();
 
     // --- The companion lock-on plug-in -------------------------------------------------------
     // Loads fixsight.dll (no-op when loaded); throws std::runtime_error when it can't. The
-    // plug-in sees it at the next data-loaded message.
+    // plug-in sees it at the next input-loaded message.
     Companion& LoadCompanion();
     Companion& CompanionModule() { return companion_; }
     // What the companion names as its lock-on target (null: none). Throws when it is not loaded.

@@ -42,7 +42,7 @@ public:
             rig_ = &rig;
             session.Loaded(rig.HostDouble().Export("SKSEPlugin_Query"));
             if (scenario_.companion) {
-                // Loaded before any message: the plug-in looks for it at the data-loaded message.
+                // Loaded before any message: the plug-in looks for it at the input-loaded message.
                 companion_ = &rig.LoadCompanion();
                 companionBase_ = companion_->Base();
                 SetCompanionTarget(scenario_.companion->target);

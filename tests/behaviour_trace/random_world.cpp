@@ -193,9 +193,9 @@ private:
         if (random_.Chance(10)) {
             rig.Deliver(static_cast<std::uint32_t>(random_.Below(10)));
         }
-        rig.DeliverDataLoaded();
+        rig.DeliverInputLoaded();
         if (random_.Chance(10)) {
-            rig.DeliverDataLoaded();
+            rig.DeliverInputLoaded();
         }
         Flush();
     }

@@ -1,4 +1,4 @@
-// The plug-in module as the game loads it: the rig loads it and sends the data-loaded message,
+// The plug-in module as the game loads it: the rig loads it and sends the input-loaded message,
 // and the simulated game reaches its hooks and sinks only through raw slot calls. The simulation
 // declares its own offsets, so a layout that differs between it and the plug-in fails here. A
 // shot sets the target the way the game sets it: the companion's target, taken by the bow-shot

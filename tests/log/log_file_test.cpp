@@ -117,7 +117,7 @@ TEST_F(LogFileTest, LinesBeforeTheQueryMakeNoFile) {
     sim::Host& host = StartHost();
     CaptureStdout();
     host.Load();
-    host.SendMessage(sim::kDataLoadedMessage);
+    host.SendMessage(sim::kInputLoadedMessage);
     EXPECT_EQ(GetCapturedStdout(), test::OutputLines({"Load", "Fixsight is not detected"}));
     EXPECT_FALSE(fs::exists(logs_.File()));
     test::ExpectNothingMadeForTheLog(logs_); // not even the documents folder

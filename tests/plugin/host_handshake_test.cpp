@@ -96,12 +96,12 @@ TEST_F(HandshakeTest, OrdinaryRunLogsLoad) {
 
     CaptureStdout();
     rig.Start();
-    // The data-loaded message adds the companion detection line.
+    // The input-loaded message adds the companion detection line.
     EXPECT_EQ(GetCapturedStdout(), test::OutputLines({"Load", "Fixsight is not detected"}));
     EXPECT_EQ(logs_.Read(), test::LogLines({"Load", "Fixsight is not detected"}));
 }
 
-TEST_F(HandshakeTest, MessagesOtherThanDataLoadedAreIgnored) {
+TEST_F(HandshakeTest, MessagesOtherThanInputLoadedAreIgnored) {
     sim::Game& game = sim::Game::Instance();
     game.Reset();
     sim::PluginRig& rig = StartRig();
@@ -110,7 +110,10 @@ TEST_F(HandshakeTest, MessagesOtherThanDataLoadedAreIgnored) {
     const std::string logAfterLoad = logs_.Read().value_or("(no log)");
     game.ClearCalls();
 
-    for (const std::uint32_t type : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 8u, 0x106u, 0xFFFFFFFFu}) {
+    // Data loaded (8) among them: the set-up waits for input loaded (6).
+    for (const std::uint32_t type :
+         {sim::kPostLoadMessage, sim::kPostPostLoadMessage, 2u, 3u, 4u, 5u, 7u,
+          sim::kDataLoadedMessage, 0x106u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(type);
         CaptureStdout();
         rig.Deliver(type);
@@ -122,8 +125,8 @@ TEST_F(HandshakeTest, MessagesOtherThanDataLoadedAreIgnored) {
         EXPECT_TRUE(game.Calls().empty());
     }
 
-    // The same rig and game do show the set-up of the data-loaded message.
-    rig.DeliverDataLoaded();
+    // The same rig and game do show the set-up of the input-loaded message.
+    rig.DeliverInputLoaded();
     EXPECT_EQ(game.AttachedSpellCastSinks(), 1u);
     EXPECT_EQ(game.AttachedBowShotSinks(), 1u);
 }

@@ -1,4 +1,4 @@
-// The data-loaded message's two steps in their order: the companion is detected (and its line
+// The input-loaded message's two steps in their order: the companion is detected (and its line
 // logged) before either shot sink is attached, so that every event a sink receives finds the
 // companion link already set. The game's AttachSink is watched as the plug-in calls it: its stub in
 // the game image leads to a watcher that takes the log as it stands, then to the game's own.
@@ -76,7 +76,7 @@ protected:
     static inline AttachSinkFn gameAttachSink_ = nullptr;
 };
 
-TEST_F(SetUpOrderTest, CompanionIsDetectedBeforeEitherSinkIsAttachedAtEveryDataLoadedMessage) {
+TEST_F(SetUpOrderTest, CompanionIsDetectedBeforeEitherSinkIsAttachedAtEveryInputLoadedMessage) {
     for (const bool companionLoaded : {false, true}) {
         SCOPED_TRACE(companionLoaded ? "companion loaded" : "no companion");
         StopHost();
@@ -91,8 +91,8 @@ TEST_F(SetUpOrderTest, CompanionIsDetectedBeforeEitherSinkIsAttachedAtEveryDataL
         ASSERT_TRUE(rig.Query().accepted);
         ASSERT_TRUE(rig.Load());
 
-        rig.DeliverDataLoaded();
-        rig.DeliverDataLoaded();
+        rig.DeliverInputLoaded();
+        rig.DeliverInputLoaded();
 
         // Each message's detection line is in the log before its spell-cast and bow-shot sinks.
         const std::string once = test::LogLines({"Load", detection});

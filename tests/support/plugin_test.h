@@ -27,7 +27,7 @@ protected:
     }
     sim::Host& StartHost() { return StartRig().HostDouble(); }
     void StopHost() { rig_.reset(); }
-    // As at game start: a fresh plug-in queried and loaded, then the data-loaded message that
+    // As at game start: a fresh plug-in queried and loaded, then the input-loaded message that
     // detects the companion and attaches the sinks.
     sim::PluginRig& StartPlugin() {
         sim::PluginRig& rig = StartRig();

@@ -1,5 +1,5 @@
 // The whole road of a shot through the real plug-in module: the host loads it and sends the
-// data-loaded message, the game delivers the shot to the attached sinks and flies the arrow.
+// input-loaded message, the game delivers the shot to the attached sinks and flies the arrow.
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,9 @@ protected:
     static sim::Game& Game() { return sim::Game::Instance(); }
 };
 
-TEST_F(ModuleShotTest, DataLoadedMessagesAttachTheSpellCastSinkFirst) {
-    Rig().DeliverDataLoaded();
-    Rig().DeliverDataLoaded();
+TEST_F(ModuleShotTest, InputLoadedMessagesAttachTheSpellCastSinkFirst) {
+    Rig().DeliverInputLoaded();
+    Rig().DeliverInputLoaded();
 
     const auto holder = reinterpret_cast<std::uint64_t>(Game().EventSourceHolder());
     const auto attached = Game().CallsOf(GameFn::AttachSink);
@@ -53,7 +53,7 @@ TEST_F(ModuleShotTest, EventsReachTheSinksThroughSlotOne) {
     const sim::Actor& second = Game().AddActor({.position = {0.0f, 600.0f, 0.0f}});
     Game().SetActorListHandles({first.Handle(), Game().Player().Handle(), second.Handle()});
     Game().AddSpell({.formId = 0x00012FCD});
-    Rig().DeliverDataLoaded();
+    Rig().DeliverInputLoaded();
 
     Game().ClearCalls();
     Game().DispatchBowShotEvent(nullptr);
@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(ModuleEndToEndTest, ArrowHomesOntoTheNearestEligibleActor) {
-    Rig().DeliverDataLoaded();
+    Rig().DeliverInputLoaded();
     EXPECT_EQ(ShootAndFly(), eligible_->Name());
 }
 
@@ -102,7 +102,7 @@ TEST_F(ModuleEndToEndTest, ArrowHomesOntoTheCompanionsTarget) {
     Rig().SetCompanionTarget(farther_->Reference());
 
     testing::internal::CaptureStdout();
-    Rig().DeliverDataLoaded();
+    Rig().DeliverInputLoaded();
     const std::string logged = testing::internal::GetCapturedStdout();
     char line[128];
     std::snprintf(line, sizeof line,

@@ -143,7 +143,7 @@ TEST_F(WindowsEndToEnd, OrdinaryRunLogsLoadAndTheDetectionLineInFoldersItCreates
         const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(L"fixsight.dll"));
         ASSERT_EQ(base, rig.CompanionModule().Base());
 
-        rig.Start(); // query, load and the data-loaded message, as SKSE64 starts a game
+        rig.Start(); // query, load and the input-loaded message, as SKSE64 starts a game
         StopHost();
 
         const std::string detection =
