@@ -184,7 +184,8 @@ void Control(Model& m, FuzzedDataProvider& in) {
                     calls[0].fn == GameFn::GameToggleHandler &&
                     calls[0].args[0] ==
                         reinterpret_cast<std::uintptr_t>(game.ToggleHandlerObject()) &&
-                    calls[0].args[1] == reinterpret_cast<std::uintptr_t>(game.LastControlEvent()),
+                    calls[0].args[1] == reinterpret_cast<std::uintptr_t>(game.LastControlEvent()) &&
+                    calls[0].args[2] == reinterpret_cast<std::uintptr_t>(game.ToggleControlData()),
                 "a press-begin reaches the game's handler with the same arguments");
     } else if (m.armed && hold > 2.0f) {
         m.armed = false;

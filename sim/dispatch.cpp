@@ -11,7 +11,7 @@ namespace {
 
 using SlotUpdateFn = std::uint64_t (*)(void* object, std::uint64_t value);
 using HandleEventFn = std::uint32_t (*)(void* sink, const void* event, void* source);
-using ControlFn = std::uint64_t (*)(void* handler, void* event);
+using ControlFn = std::uint64_t (*)(void* handler, void* event, void* controlData);
 
 template <class Fn>
 Fn RawSlot(const void* object, std::size_t slot) {
@@ -96,8 +96,8 @@ std::uint64_t DispatchUpdate(Projectile::Impl& projectile, std::uint64_t value,
     return result;
 }
 
-std::uint64_t DispatchControl(void* handler, void* event) {
-    return RawSlot<ControlFn>(handler, toggle_handler::kHandleSlot)(handler, event);
+std::uint64_t DispatchControl(void* handler, void* event, void* controlData) {
+    return RawSlot<ControlFn>(handler, toggle_handler::kHandleSlot)(handler, event, controlData);
 }
 
 void NoteConsulted(const void* reference) {

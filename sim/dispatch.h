@@ -45,7 +45,7 @@ std::uint64_t DispatchUpdate(Projectile::Impl& projectile, std::uint64_t value,
                              const Actor** consulted = nullptr);
 
 // A control event through slot 4 of the input handler's table.
-std::uint64_t DispatchControl(void* handler, void* event);
+std::uint64_t DispatchControl(void* handler, void* event, void* controlData);
 
 // Notes that the plug-in consulted `reference` in the update under way on this thread, if any.
 void NoteConsulted(const void* reference);

@@ -209,10 +209,13 @@ std::uint64_t Game::SendControl(float pressValue, float holdTime) {
     void* event = impl_->world.ControlEvent();
     Put(event, control_event::kPressValue, pressValue);
     Put(event, control_event::kHoldTime, holdTime);
-    return DispatchControl(impl_->world.InputHandler(), event);
+    return DispatchControl(impl_->world.InputHandler(), event, impl_->world.ControlData());
 }
 void* Game::ToggleHandlerObject() const {
     return impl_->world.InputHandler();
+}
+void* Game::ToggleControlData() const {
+    return impl_->world.ControlData();
 }
 void* Game::LastControlEvent() const {
     return impl_->world.ControlEvent();

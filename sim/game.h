@@ -250,12 +250,16 @@ public:
     void DispatchSpellCastEvent(const void* event);
     // What each sink's HandleEvent returned during the last dispatch, in attach order.
     const std::vector<std::uint32_t>& LastSinkResults() const;
-    // Sends a ControlEvent through raw slot 4 of the toggle handler's table.
+    // Sends a ControlEvent through raw slot 4 of the toggle handler's table, with the handler and
+    // its control data, as the game calls it.
     std::uint64_t SendControl(float pressValue, float holdTime);
     // The value GameToggleHandler returns, and ShowNotification's.
     static constexpr std::uint64_t kToggleHandlerResult = 0x70661E00C0DEull;
     static constexpr std::uint64_t kNotificationResult = 0x0000B0A7D1500000ull;
     void* ToggleHandlerObject() const;
+    // The handler's data for the control: slot 4's third argument, which the game's own handler
+    // reads, so a hook must hand it on as it came.
+    void* ToggleControlData() const;
     void* LastControlEvent() const;
 
     // Whom the plug-in would steer at now: a projectile of the game's own, never launched and never

@@ -47,8 +47,9 @@ std::uint64_t GameProjectileUpdate(void* object, std::uint64_t value) {
     return Game::UpdateResultFor(value);
 }
 
-std::uint64_t GameToggleHandler(void* handler, void* event) {
-    Parts().records.Record({GameFn::GameToggleHandler, {Bits(handler), Bits(event)}});
+std::uint64_t GameToggleHandler(void* handler, void* event, void* controlData) {
+    Parts().records.Record(
+        {GameFn::GameToggleHandler, {Bits(handler), Bits(event), Bits(controlData)}});
     return Game::kToggleHandlerResult;
 }
 
@@ -148,7 +149,7 @@ std::uint64_t ReplacedProjectileSlot(void* object, std::uint64_t value) {
     return Game::kReplacedSlotResult;
 }
 
-std::uint64_t ReplacedToggleSlot(void* handler, void* event) {
+std::uint64_t ReplacedToggleSlot(void* handler, void* event, void* /*controlData*/) {
     Parts().records.Record({GameFn::ReplacedSlot, {Bits(handler), Bits(event)}});
     return Game::kReplacedSlotResult;
 }

@@ -114,6 +114,12 @@ inline constexpr std::size_t kHoldTime = 0x2C;
 inline constexpr std::size_t kSize = 0x30;
 } // namespace control_event
 
+// The input handler's data for the control, which the game passes to slot 4 with every event and
+// its own handler reads. Nothing of it is laid out for the plug-in: it only hands it on.
+namespace control_data {
+inline constexpr std::size_t kSize = 0x20;
+} // namespace control_data
+
 namespace toggle_handler {
 inline constexpr std::size_t kHandleSlot = 4;
 inline constexpr std::size_t kVtableSlots = 8;

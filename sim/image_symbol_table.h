@@ -31,8 +31,8 @@
     FUNCTION(GameProjectileUpdate, GameProjectileUpdate, 0x7505D0, (Address, Integer))             \
     DATA(ToggleHandlerVtable, 0x1689418, layout::toggle_handler::kVtableSlots * sizeof(void*),    \
          kPageReadOnly)                                                                            \
-    /* (handler, event) */                                                                         \
-    FUNCTION(GameToggleHandler, GameToggleHandler, 0x709970, (Address, Address))                   \
+    /* (handler, event, control data) */                                                           \
+    FUNCTION(GameToggleHandler, GameToggleHandler, 0x709970, (Address, Address, Address))          \
     /* (text, zero, show) */                                                                       \
     FUNCTION(ShowNotification, ShowNotification, 0x8DA880, (Address, Address, Integer))            \
     DATA(ActorListSingleton, 0x1EE5AD0, sizeof(void*), kPageReadWrite)                             \

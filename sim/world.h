@@ -71,6 +71,7 @@ public:
     void* EventSources() const { return eventSources_; }
     void* InputHandler() const { return inputHandler_; }
     void* ControlEvent() const { return controlEvent_; }
+    void* ControlData() const { return controlData_; }
     void* BowShotEvent() const { return bowShotEvent_; }
     void* SpellCastEvent() const { return spellCastEvent_; }
 
@@ -105,6 +106,7 @@ private:
     void* eventSources_ = nullptr;
     void* inputHandler_ = nullptr;
     void* controlEvent_ = nullptr;
+    void* controlData_ = nullptr;
     void* bowShotEvent_ = nullptr;
     void* spellCastEvent_ = nullptr;
 };

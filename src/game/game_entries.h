@@ -26,7 +26,7 @@
              std::uint64_t (*)(void* projectile, std::uint64_t value))                             \
     START_UP(ToggleHandlerVtable,    0x1689418, VirtualTable, void**)                              \
     START_UP(GameToggleHandler,      0x709970,  ToggleHandlerFn,                                   \
-             std::uint64_t (*)(void* handler, void* event))                                        \
+             std::uint64_t (*)(void* handler, void* event, void* controlData))                     \
     START_UP(ShowNotification,       0x8DA880,  ShowNotificationFn,                                \
              std::uint64_t (*)(const char* text, const void* zero, bool show))                     \
     START_UP(ActorListSingleton,     0x1EE5AD0, PointerGlobal, void* const*)                       \

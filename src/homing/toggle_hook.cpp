@@ -23,14 +23,14 @@ void InstallToggleHook() {
                  reinterpret_cast<void*>(&OnToggleButton));
 }
 
-std::uint64_t OnToggleButton(void* handler, void* event) {
+std::uint64_t OnToggleButton(void* handler, void* event, void* controlData) {
     // IEEE comparisons: NaN never passes one, and -0 equals 0. They are quiet ones, as `==` is
     // already: a NaN raises no invalid-operation flag, which `>` would.
     const float pressValue = control_event::PressValue::Read(event);
     const float holdTime = control_event::HoldTime::Read(event);
     if (std::isgreater(pressValue, 0.0f) && holdTime == 0.0f) {
         ToggleArmed.store(true, std::memory_order_relaxed);
-        return GameToggleHandler(handler, event);
+        return GameToggleHandler(handler, event, controlData);
     }
     if (ToggleArmed.load(std::memory_order_relaxed) && std::isgreater(holdTime, kLongPressTime)) {
         // Only this function writes the flag, so a load and a store suffice.

@@ -29,6 +29,7 @@ public:
     struct ToggleCall {
         void* handler;
         void* event;
+        void* controlData;
     };
     struct Notification {
         std::string text;
@@ -71,8 +72,8 @@ private:
         current_->updates.push_back({projectile, value, velocity});
         return UpdateResultFor(value);
     }
-    static std::uint64_t ToggleHandler(void* handler, void* event) {
-        current_->toggleCalls.push_back({handler, event});
+    static std::uint64_t ToggleHandler(void* handler, void* event, void* controlData) {
+        current_->toggleCalls.push_back({handler, event, controlData});
         return kToggleHandlerResult;
     }
     static std::uint64_t ShowNotification(const char* text, const void* zero, bool show) {

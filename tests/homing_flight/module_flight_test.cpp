@@ -329,6 +329,9 @@ TEST_F(ModuleFlight, ALongPressSwitchesTheHookOffAndOn) {
     EXPECT_EQ(game.Calls()[0].fn, GameFn::GameToggleHandler);
     EXPECT_EQ(game.Calls()[0].args[0], Address(game.ToggleHandlerObject()));
     EXPECT_EQ(game.Calls()[0].args[1], Address(game.LastControlEvent()));
+    // The third argument, which the game's own handler reads, arrives as the game passed it, on
+    // every build: optimised or not, ELF or PE.
+    EXPECT_EQ(game.Calls()[0].args[2], Address(game.ToggleControlData()));
     EXPECT_EQ(game.SendControl(1.0f, 2.0f), 0u);
     EXPECT_EQ(game.SendControl(1.0f, 2.5f), sim::Game::kNotificationResult);
     EXPECT_EQ(game.Notifications(), std::vector<std::string>{"Veerbolt has been disabled."});

@@ -101,6 +101,7 @@ TEST(ToggleHook, StateTableOverEventSequences) {
         SCOPED_TRACE(sequence.name);
         GameDoubles game;
         alignas(8) std::array<std::byte, 0x10> handler{};
+        alignas(8) std::array<std::byte, 0x10> controlData{};
         bool disabled = false;
         for (std::size_t i = 0; i < sequence.events.size(); ++i) {
             const Event& e = sequence.events[i];
@@ -112,7 +113,7 @@ TEST(ToggleHook, StateTableOverEventSequences) {
             const std::size_t notifications = game.notifications.size();
 
             const std::uint64_t result =
-                veerbolt::OnToggleButton(handler.data(), event.bytes.data());
+                veerbolt::OnToggleButton(handler.data(), event.bytes.data(), controlData.data());
 
             EXPECT_EQ(event.bytes, eventBefore);
             const bool passedOn = e.outcome == Outcome::PassedOn;
@@ -122,6 +123,7 @@ TEST(ToggleHook, StateTableOverEventSequences) {
             if (passedOn) {
                 EXPECT_EQ(game.toggleCalls.back().handler, handler.data());
                 EXPECT_EQ(game.toggleCalls.back().event, event.bytes.data());
+                EXPECT_EQ(game.toggleCalls.back().controlData, controlData.data());
                 EXPECT_EQ(result, GameDoubles::kToggleHandlerResult);
             } else if (notified) {
                 disabled = e.outcome == Outcome::Disabled;
