@@ -30,7 +30,7 @@ install(FILES ${VEERBOLT_SHIPPED_DLL} DESTINATION SKSE/Plugins COMPONENT mod)
 if(TARGET veerbolt-sandbox AND CMAKE_CROSSCOMPILING_EMULATOR)
     list(APPEND CPACK_COMPONENTS_ALL sandbox)
     set(CPACK_ARCHIVE_SANDBOX_FILE_NAME Veerbolt-Sandbox-${PROJECT_VERSION}-win64)
-    install(TARGETS veerbolt-sandbox veerbolt_sandbox_program fixsight
+    install(TARGETS veerbolt-sandbox veerbolt_sandbox_program fixsight host_startup
             RUNTIME DESTINATION . COMPONENT sandbox
             LIBRARY DESTINATION . COMPONENT sandbox)
     install(FILES ${VEERBOLT_SHIPPED_DLL} DESTINATION . COMPONENT sandbox)

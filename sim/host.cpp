@@ -5,26 +5,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
+#include "sim/host_start_up.h"
 #include "sim/module_loader.h"
 
 namespace sim {
 namespace {
 
-// The records' sizes and field offsets, as the host lays them out (64-bit).
-constexpr std::size_t kQueryRecordSize = 0x20;
-constexpr std::size_t kQueryRuntimeVersion = 0x04;
-constexpr std::size_t kQueryEditorFlag = 0x0C;
-constexpr std::size_t kQueryHandleGetter = 0x18;
+// The records' sizes and field offsets, as the host lays them out (64-bit). The host hands one
+// interface record to both exports: the query reads its versions and the handle getter, the load
+// its interface getter. The step-by-step tests give each export a record of its own, holding only
+// the fields that export may read.
+constexpr std::size_t kInterfaceRecordSize = 0x28;
+constexpr std::size_t kInterfaceRuntimeVersion = 0x04;
+constexpr std::size_t kInterfaceEditorFlag = 0x0C;
+constexpr std::size_t kInterfaceGetter = 0x10;
+constexpr std::size_t kInterfaceHandleGetter = 0x18;
 
 constexpr std::size_t kDescriptorSize = 0x18;
 constexpr std::size_t kDescriptorVersion = 0x00;
 constexpr std::size_t kDescriptorFillerBytes = 0x04;
 constexpr std::size_t kDescriptorName = 0x08;
 constexpr std::size_t kDescriptorPluginVersion = 0x10;
-
-constexpr std::size_t kLoadInterfaceSize = 0x28;
-constexpr std::size_t kLoadInterfaceGetter = 0x10;
 
 constexpr std::size_t kMessagingSize = 0x28;
 constexpr std::size_t kMessagingRegisterListener = 0x08;
@@ -101,46 +104,122 @@ struct Host::Callbacks {
     }
 };
 
-Host::Host(const std::string& modulePath) : path_(modulePath) {
+Host::Host(const std::string& modulePath, bool loadNow) : path_(modulePath) {
     if (CurrentHost != nullptr) {
         Fail("one host at a time", path_);
     }
+    CurrentHost = this;
+    Put(MessagingInterface, kMessagingRegisterListener, &Callbacks::RegisterListener);
+    if (loadNow) {
+        Open();
+    }
+}
+
+Host::~Host() {
+    ClosePlugin();
+    CurrentHost = nullptr;
+}
+
+void Host::Open() {
+    if (opened_) {
+        Fail("the module was loaded once by this host already", path_);
+    }
+    opened_ = true;
     std::string error;
     module_ = OpenModule(path_, &error);
     if (module_ == nullptr) {
         Fail(error.c_str(), path_);
     }
-    CurrentHost = this;
-    Put(MessagingInterface, kMessagingRegisterListener, &Callbacks::RegisterListener);
 }
 
-Host::~Host() {
+void Host::ClosePlugin() {
+    if (module_ == nullptr) {
+        return;
+    }
     // Unloading runs the plug-in's exit-time actions, as the end of the game process does. The next
     // host must find the plug-in as freshly loaded, so the module has to be gone.
     CloseModule(module_);
-    CurrentHost = nullptr;
+    module_ = nullptr;
     if (IsModuleLoaded(path_)) {
         Fail("the module stayed loaded after unloading", path_);
     }
 }
 
+StartUpResult Host::StartUp(const StartUpSettings& settings) {
+    struct Work {
+        Host& host;
+        const StartUpSettings& settings;
+        StartUpResult result;
+        std::exception_ptr failure;
+    } work{*this, settings, {}, nullptr};
+    // Nothing may unwind through the start-up's frames, which on Windows are the system loader's.
+    RunAsHostStartUp(
+        [](void* context) {
+            Work& w = *static_cast<Work*>(context);
+            try {
+                w.result = w.host.StartUpSteps(w.settings);
+            } catch (...) {
+                w.failure = std::current_exception();
+            }
+        },
+        &work);
+    if (work.failure) {
+        std::rethrow_exception(work.failure);
+    }
+    return work.result;
+}
+
+StartUpResult Host::StartUpSteps(const StartUpSettings& settings) {
+    Open();
+    if (settings.loaded) {
+        settings.loaded(module_);
+    }
+    handle_ = settings.handle;
+    offerMessaging_ = settings.messaging;
+    auto record = UnusedRecord<kInterfaceRecordSize>();
+    Put(record, kInterfaceRuntimeVersion, settings.runtimeVersion);
+    Put(record, kInterfaceEditorFlag, settings.editor);
+    Put(record, kInterfaceGetter, &Callbacks::InterfaceGetter);
+    Put(record, kInterfaceHandleGetter, &Callbacks::HandleGetter);
+
+    StartUpResult result;
+    result.query = CallQuery(record.data());
+    if (!result.query.accepted) {
+        ClosePlugin();
+        return result;
+    }
+    result.loadAnswer = CallLoad(record.data());
+    SendMessage(kPostLoadMessage);
+    SendMessage(kPostPostLoadMessage);
+    return result;
+}
+
 QueryResult Host::Query(std::uint32_t runtimeVersion, std::uint32_t editor, std::uint32_t handle) {
+    handle_ = handle;
+    auto record = UnusedRecord<kInterfaceRecordSize>();
+    Put(record, kInterfaceRuntimeVersion, runtimeVersion);
+    Put(record, kInterfaceEditorFlag, editor);
+    Put(record, kInterfaceHandleGetter, &Callbacks::HandleGetter);
+    return CallQuery(record.data());
+}
+
+bool Host::Load(bool messaging) {
+    offerMessaging_ = messaging;
+    auto record = UnusedRecord<kInterfaceRecordSize>();
+    Put(record, kInterfaceGetter, &Callbacks::InterfaceGetter);
+    return CallLoad(record.data());
+}
+
+QueryResult Host::CallQuery(const void* record) {
     auto query = reinterpret_cast<QueryFn>(Export("SKSEPlugin_Query"));
     if (query == nullptr) {
         Fail("no export SKSEPlugin_Query", path_);
     }
-    handle_ = handle;
-
-    auto record = UnusedRecord<kQueryRecordSize>();
-    Put(record, kQueryRuntimeVersion, runtimeVersion);
-    Put(record, kQueryEditorFlag, editor);
-    Put(record, kQueryHandleGetter, &Callbacks::HandleGetter);
-
     Record<kDescriptorSize> descriptor{};
     Put(descriptor, kDescriptorFillerBytes, kDescriptorFiller);
 
     QueryResult result;
-    result.accepted = query(record.data(), descriptor.data());
+    result.accepted = query(record, descriptor.data());
     result.descriptorVersion = Get<std::uint32_t>(descriptor, kDescriptorVersion);
     // Copied at once: the text lives in the module, which goes away with the host.
     if (const auto* name = Get<const char*>(descriptor, kDescriptorName)) {
@@ -151,19 +230,16 @@ QueryResult Host::Query(std::uint32_t runtimeVersion, std::uint32_t editor, std:
     return result;
 }
 
-bool Host::Load(bool messaging) {
+bool Host::CallLoad(const void* record) {
     auto load = reinterpret_cast<LoadFn>(Export("SKSEPlugin_Load"));
     if (load == nullptr) {
         Fail("no export SKSEPlugin_Load", path_);
     }
-    offerMessaging_ = messaging;
-
-    auto loadInterface = UnusedRecord<kLoadInterfaceSize>();
-    Put(loadInterface, kLoadInterfaceGetter, &Callbacks::InterfaceGetter);
-    return load(loadInterface.data());
+    return load(record);
 }
 
 void Host::SendMessage(std::uint32_t type) {
+    messagesSent_.push_back(type);
     auto message = UnusedRecord<kMessageSize>();
     Put(message, kMessageSender, kHostSender);
     Put(message, kMessageType, type);
@@ -176,7 +252,7 @@ void Host::SendMessage(std::uint32_t type) {
 }
 
 void* Host::Export(const char* name) const {
-    return FindModuleSymbol(module_, name);
+    return module_ != nullptr ? FindModuleSymbol(module_, name) : nullptr;
 }
 
 std::string PluginModulePath() {

@@ -5,7 +5,7 @@
 namespace sim {
 
 PluginRig::PluginRig(const std::string& modulePath, const std::string& companionPath)
-    : companion_(false, companionPath), host_(modulePath) {}
+    : companion_(false, companionPath), host_(modulePath, /*loadNow=*/false) {}
 
 PluginRig::~PluginRig() = default;
 
@@ -14,13 +14,21 @@ void PluginRig::Deliver(std::uint32_t type) {
 }
 
 void PluginRig::Start() {
-    if (!Query().accepted) {
+    const StartUpResult started = StartUp();
+    if (!started.query.accepted) {
         throw RigError("the plug-in refused the query of runtime 1.5.39 outside the editor");
     }
-    if (!Load()) {
+    if (!started.loadAnswer) {
         throw RigError("the plug-in's load said false");
     }
     DeliverInputLoaded();
+}
+
+Host& PluginRig::OpenHost() {
+    if (!host_.Opened()) {
+        host_.Open();
+    }
+    return host_;
 }
 
 Companion& PluginRig::LoadCompanion() {

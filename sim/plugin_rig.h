@@ -1,8 +1,9 @@
 #pragma once
 // The plug-in started in the simulated game as the SKSE64 host starts it, and driven as a player
 // drives it: one way for the tests, the benchmarks, the fuzzers and the sandbox. The host double
-// loads the module, queries it, loads it and sends the input-loaded message; the toggle control is
-// held down like a player's finger; the companion lock-on double names the target.
+// runs the host's start-up (the module loaded, queried and loaded, messages 0 and 1; on Windows
+// inside a DLL's start-up) and later sends the input-loaded message; the toggle control is held
+// down like a player's finger; the companion lock-on double names the target.
 //
 // A step that does not go as the game expects throws RigError: a test reports it as a failure, a
 // benchmark or a fuzzer stops with its text.
@@ -30,29 +31,36 @@ public:
 
 class PluginRig {
 public:
-    // Loads the module (static initialisation runs against Game::Instance() as it is now). The
-    // companion lock-on module (at `companionPath`) is not loaded yet: LoadCompanion before the
-    // input-loaded message makes the plug-in detect it.
+    // Loads nothing yet: the start-up, or the first step taken one at a time, loads the module
+    // (static initialisation runs against Game::Instance() as it is then). The companion lock-on
+    // module (at `companionPath`) is not loaded either: LoadCompanion before the input-loaded
+    // message makes the plug-in detect it.
     explicit PluginRig(const std::string& modulePath = PluginModulePath(),
                        const std::string& companionPath = CompanionModulePath());
     ~PluginRig(); // unloads the plug-in, then the companion
     PluginRig(const PluginRig&) = delete;
     PluginRig& operator=(const PluginRig&) = delete;
 
-    // --- Start-up, step by step as the host makes it ---------------------------------------
-    Host& HostDouble() { return host_; }
-    QueryResult Query(std::uint32_t runtimeVersion = Host::kRuntime1_5_39, std::uint32_t editor = 0,
-                      std::uint32_t handle = 42) {
-        return host_.Query(runtimeVersion, editor, handle);
-    }
-    bool Load(bool messaging = true) { return host_.Load(messaging); }
+    // --- Start-up as the host makes it -------------------------------------------------------
+    // As at game start: the host's start-up (the plug-in must accept the query and its load must
+    // say true), then the input-loaded message. Throws RigError when the plug-in refuses.
+    void Start();
+    // The host's start-up alone, in the host's order; the input-loaded message is the caller's.
+    StartUpResult StartUp(const StartUpSettings& settings = {}) { return host_.StartUp(settings); }
     // Delivers a message of any type from "SKSE" to the plug-in's listener.
     void Deliver(std::uint32_t type);
     void DeliverInputLoaded() { Deliver(kInputLoadedMessage); }
 
-    // As at game start: query (the plug-in must accept), load (it must say true) and the
-    // input-loaded message. Throws RigError when the plug-in refuses.
-    void Start();
+    // --- Start-up one step at a time, stricter than the host ---------------------------------
+    // The host double with the module loaded, for steps that the host would not take in this
+    // order or with these records (see host.h). Not after StartUp.
+    Host& OpenHost();
+    Host& HostDouble() { return host_; }
+    QueryResult Query(std::uint32_t runtimeVersion = Host::kRuntime1_5_39, std::uint32_t editor = 0,
+                      std::uint32_t handle = 42) {
+        return OpenHost().Query(runtimeVersion, editor, handle);
+    }
+    bool Load(bool messaging = true) { return OpenHost().Load(messaging); }
 
     // --- The companion lock-on plug-in -------------------------------------------------------
     // Loads fixsight.dll (no-op when loaded); throws std::runtime_error when it can't. The

@@ -13,6 +13,7 @@
 #include "sandbox/play/shot_recorder.h"
 #include "sandbox/play/stdout_capture.h"
 #include "sim/companion.h"
+#include "sim/module_loader.h"
 #include "sim/plugin_rig.h"
 
 namespace sandbox {
@@ -40,17 +41,19 @@ public:
         {
             sim::PluginRig rig(session.ModulePath(), session.CompanionPath());
             rig_ = &rig;
-            session.Loaded(rig.HostDouble().Export("SKSEPlugin_Query"));
             if (scenario_.companion) {
                 // Loaded before any message: the plug-in looks for it at the input-loaded message.
                 companion_ = &rig.LoadCompanion();
                 companionBase_ = companion_->Base();
                 SetCompanionTarget(scenario_.companion->target);
             }
-            // As the real host does: a plug-in that declines the query is not loaded.
-            if (rig.Query().accepted) {
-                rig.Load();
-            }
+            // As the real host starts it: a plug-in that declines the query is not loaded, and
+            // is unloaded at once. Before the query, the plug-in is given its documents folder.
+            sim::StartUpSettings startUp;
+            startUp.loaded = [&session](void* module) {
+                session.Loaded(sim::FindModuleSymbol(module, "SKSEPlugin_Query"));
+            };
+            rig.StartUp(startUp);
             TakeLog();
             PlayTimeline();
             companion_ = nullptr;

@@ -25,7 +25,8 @@ protected:
         rig_.reset();
         return rig_.emplace();
     }
-    sim::Host& StartHost() { return StartRig().HostDouble(); }
+    // A fresh plug-in loaded for the host's steps one at a time.
+    sim::Host& StartHost() { return StartRig().OpenHost(); }
     void StopHost() { rig_.reset(); }
     // As at game start: a fresh plug-in queried and loaded, then the input-loaded message that
     // detects the companion and attaches the sinks.

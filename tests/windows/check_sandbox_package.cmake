@@ -26,7 +26,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${archive} OUTPUT_VARIABLE li
 string(REPLACE "\n" ";" entries "${listing}")
 list(FILTER entries EXCLUDE REGEX "(^$|/$)")
 list(SORT entries)
-set(expected README.txt Veerbolt.dll fixsight.dll veerbolt-sandbox.dll veerbolt-sandbox.exe)
+set(expected README.txt Veerbolt.dll fixsight.dll host_startup.dll veerbolt-sandbox.dll
+             veerbolt-sandbox.exe)
 file(GLOB scenarios RELATIVE ${SCENARIOS} ${SCENARIOS}/*.json)
 foreach(scenario ${scenarios})
     get_filename_component(name ${scenario} NAME_WE)

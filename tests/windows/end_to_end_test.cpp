@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <intrin.h>
 #include <windows.h>
 #undef SendMessage // the host double's method, not the window message call
 
 #include <cinttypes>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -44,6 +46,20 @@ DWORD PageProtection(const void* address) {
     MEMORY_BASIC_INFORMATION info{};
     VirtualQuery(address, &info, sizeof info);
     return info.Protect;
+}
+
+// Whether this thread holds the loader lock, as inside a DLL's start-up routine: the thread's
+// block (at gs:0) leads to the process's at +0x60, which points to the lock at +0x110.
+bool LoaderLockHeld() {
+    constexpr std::size_t kLoaderLockInProcessBlock = 0x110;
+    using LockedByThreadFn = BOOLEAN(NTAPI*)(RTL_CRITICAL_SECTION*);
+    const auto lockedByThread = reinterpret_cast<LockedByThreadFn>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleA("ntdll.dll"), "RtlIsCriticalSectionLockedByThread")));
+    const std::byte* process = nullptr;
+    __asm__("movq %%gs:0x60, %0" : "=r"(process));
+    auto* lock =
+        *reinterpret_cast<RTL_CRITICAL_SECTION* const*>(process + kLoaderLockInProcessBlock);
+    return lockedByThread != nullptr && lock != nullptr && lockedByThread(lock) != 0;
 }
 
 bool InsideModule(const void* address, const char* module) {
@@ -150,6 +166,31 @@ TEST_F(WindowsEndToEnd, OrdinaryRunLogsLoadAndTheDetectionLineInFoldersItCreates
             companionLoaded ? DetectedLine(base) : "Fixsight is not detected";
         EXPECT_EQ(logs_.Read(), "Load\r\n" + detection + "\r\n");
     }
+}
+
+// The host loads, queries and loads its plug-ins from its DLL's start-up routine, where the loader
+// lock is held: so does the host double, and the plug-in's start-up must hold up there.
+TEST_F(WindowsEndToEnd, TheHostStartsThePluginUnderTheLoaderLockAsTheScriptExtenderDoes) {
+    ASSERT_FALSE(LoaderLockHeld());
+    sim::PluginRig& rig = StartRig();
+    bool locked = false;
+    HMODULE loaded = nullptr;
+    sim::StartUpSettings settings;
+    settings.loaded = [&](void* module) {
+        locked = LoaderLockHeld();
+        loaded = static_cast<HMODULE>(module);
+    };
+
+    const sim::StartUpResult started = rig.StartUp(settings);
+
+    EXPECT_TRUE(locked);
+    EXPECT_FALSE(LoaderLockHeld());
+    EXPECT_EQ(loaded, GetModuleHandleA("Veerbolt.dll"));
+    EXPECT_TRUE(started.query.accepted);
+    EXPECT_TRUE(started.loadAnswer);
+    rig.DeliverInputLoaded();
+    StopHost();
+    EXPECT_EQ(logs_.Read(), "Load\r\nFixsight is not detected\r\n");
 }
 
 TEST_F(WindowsEndToEnd, LogHeldOpenForWritingByAnotherHandleGoesToLog0) {

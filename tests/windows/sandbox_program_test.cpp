@@ -147,7 +147,8 @@ protected:
     }
 
     static constexpr const char* kProgramFiles[] = {"veerbolt-sandbox.exe", "veerbolt-sandbox.dll",
-                                                    "Veerbolt.dll", "fixsight.dll"};
+                                                    "Veerbolt.dll", "fixsight.dll",
+                                                    "host_startup.dll"};
     fs::path mods_;
     fs::path program_;
 };
@@ -286,6 +287,9 @@ TEST_F(SandboxProgram, AMissingModuleIsNamedAndNothingCrashes) {
          "cannot load the companion lock-on plug-in "},
         {"the sandbox's own DLL", L"veerbolt-sandbox.dll", L"mine.json",
          "veerbolt-sandbox.dll, which holds the sandbox, is missing beside veerbolt-sandbox.exe"},
+        {"the script extender's start-up", L"host_startup.dll", L"mine.json",
+         "cannot load host_startup.dll, which starts the plug-in as the script extender does, "
+         "from beside the program"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
