@@ -111,9 +111,8 @@ TEST_F(HandshakeTest, MessagesOtherThanInputLoadedAreIgnored) {
     game.ClearCalls();
 
     // Data loaded (8) among them: the set-up waits for input loaded (6).
-    for (const std::uint32_t type :
-         {sim::kPostLoadMessage, sim::kPostPostLoadMessage, 2u, 3u, 4u, 5u, 7u,
-          sim::kDataLoadedMessage, 0x106u, 0xFFFFFFFFu}) {
+    for (const std::uint32_t type : {sim::kPostLoadMessage, sim::kPostPostLoadMessage, 2u, 3u, 4u,
+                                     5u, 7u, sim::kDataLoadedMessage, 0x106u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(type);
         CaptureStdout();
         rig.Deliver(type);
