@@ -262,4 +262,14 @@ TEST(JsonDocument, KeepsTheSignOfMinusZeroThatNlohmannLoses) {
     EXPECT_FALSE(std::signbit(nlohmann::json::parse("-0").get<double>()));
 }
 
+TEST(JsonDocument, ASyntaxErrorsColumnCountsCharactersNotBytes) {
+    // é, € and 😀 are 2, 3 and 4 bytes, one character each: 'x' is the 9th character.
+    try {
+        const JsonDocument document("[\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\", x]");
+        ADD_FAILURE() << "read";
+    } catch (const sandbox::ScenarioError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("line 1, column 9: expected a value, found 'x'"));
+    }
+}
+
 } // namespace
