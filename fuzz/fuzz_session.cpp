@@ -2,18 +2,9 @@
 
 #include <bit>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace fuzz {
-
-void Require(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
 
 float AwkwardFloat(FuzzedDataProvider& in) {
     using limits = std::numeric_limits<float>;

@@ -1,20 +1,18 @@
 #pragma once
 // What the fuzz targets share: the plug-in module loaded once into the simulated game for the
 // whole run (libFuzzer reads the module's coverage counters after every input, so the module
-// must stay mapped), a way back to a known plug-in state at the start of every input, values a
-// game might hand over, and the check that turns a broken invariant into a reported crash.
+// must stay mapped), a way back to a known plug-in state at the start of every input, and values
+// a game might hand over.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 
+#include "fuzz/require.h"
 #include "sim/game.h"
 #include "sim/plugin_rig.h"
 
 namespace fuzz {
-
-// Ends the run with `what` when `holds` is false; libFuzzer keeps the input that did it.
-void Require(bool holds, const char* what);
 
 // Ordinary values and the awkward ones: NaN, infinities, signed zeros, denormals, the largest
 // and smallest floats, and arbitrary bit patterns.

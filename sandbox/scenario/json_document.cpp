@@ -538,14 +538,11 @@ private:
     std::vector<JsonMember> members_; // the members of the objects being read
 };
 
-// A string's length and a container's children are kept in 32 bits.
+// A string's length and a container's children are kept in 32 bits, which any text of a
+// scenario's size leaves room for.
 static_assert(kMaxScenarioBytes <= UINT32_MAX);
 
 JsonDocument::JsonDocument(std::string_view text) {
-    if (text.size() > kMaxScenarioBytes) {
-        throw ScenarioError("the text is " + std::to_string(text.size()) + " bytes; at most " +
-                            kMaxScenarioSizeText + " can be read");
-    }
     JsonReader(text, *this).Read();
 }
 

@@ -7,6 +7,7 @@
 // a ScenarioError: a syntax error names its line and column, any other the value's path
 // (`actors[1].name: duplicate key`). A message quotes at most kMaxQuotedCharacters of the text.
 //
+// The text is at most kMaxScenarioBytes, as the scenario's reader bounds it (scenario_file.h).
 // The values point into the text where they can, so the text must outlive the document.
 
 #include <cstddef>

@@ -21,11 +21,15 @@ void RefuseScenario(const std::string& name, const std::string& why) {
     throw ScenarioError("cannot read " + name + ": " + why);
 }
 
-void AppendWithinLimit(std::string& text, std::string_view piece, const std::string& name) {
-    if (text.size() + piece.size() > kMaxScenarioBytes) {
+void RefuseIfPastLimit(std::uint64_t bytes, const std::string& name) {
+    if (bytes > kMaxScenarioBytes) {
         RefuseScenario(name,
                        std::string("more than ") + kMaxScenarioSizeText + "; " + WhatAScenarioIs());
     }
+}
+
+void AppendWithinLimit(std::string& text, std::string_view piece, const std::string& name) {
+    RefuseIfPastLimit(text.size() + piece.size(), name);
     text.append(piece);
 }
 

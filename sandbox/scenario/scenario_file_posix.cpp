@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "sandbox/scenario/scenario_limits.h"
 #include "sandbox/scenario/scenario_source.h"
 
 namespace sandbox {
@@ -93,10 +92,7 @@ std::string ReadScenarioText(const std::string& path) {
         RefuseScenario(name,
                        std::string("it is ") + KindOf(status.st_mode) + "; " + WhatAScenarioIs());
     }
-    if (static_cast<std::uint64_t>(status.st_size) > kMaxScenarioBytes) {
-        RefuseScenario(name,
-                       "it is " + std::to_string(status.st_size) + " bytes; " + WhatAScenarioIs());
-    }
+    RefuseIfPastLimit(static_cast<std::uint64_t>(status.st_size), name);
     return ReadBounded(fd, name);
 }
 

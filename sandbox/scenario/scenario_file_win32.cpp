@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "sandbox/common/wide_text_win32.h"
-#include "sandbox/scenario/scenario_limits.h"
 #include "sandbox/scenario/scenario_source.h"
 
 namespace sandbox {
@@ -76,10 +75,7 @@ std::string ReadScenarioText(const std::string& path) {
     if (!GetFileSizeEx(opened, &size)) {
         RefuseScenario(name, SystemMessage(GetLastError()));
     }
-    if (static_cast<std::uint64_t>(size.QuadPart) > kMaxScenarioBytes) {
-        RefuseScenario(name,
-                       "it is " + std::to_string(size.QuadPart) + " bytes; " + WhatAScenarioIs());
-    }
+    RefuseIfPastLimit(static_cast<std::uint64_t>(size.QuadPart), name);
     return ReadBounded(opened, name);
 }
 

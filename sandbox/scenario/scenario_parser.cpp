@@ -79,11 +79,6 @@ Scenario ReadScenario(const JsonValue& document, const std::string& fallbackName
 
 Scenario ParseScenario(std::string_view text, const std::string& fallbackName,
                        std::vector<std::string>* notes) {
-    if (text.size() > kMaxScenarioBytes) {
-        throw ScenarioError("the text is " + std::to_string(text.size()) +
-                            " bytes; a scenario is at most " + kMaxScenarioSizeText + " (" +
-                            std::to_string(kMaxScenarioBytes) + " bytes)");
-    }
     const JsonDocument document(text);
     return ReadScenario(document.Root(), fallbackName, notes);
 }

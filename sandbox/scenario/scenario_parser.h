@@ -12,6 +12,7 @@
 
 namespace sandbox {
 
+// `json` is at most kMaxScenarioBytes, as a file's text is (scenario_file.h).
 // `fallbackName` names the scenario when the JSON gives no name. What is no error but worth a word
 // (an old field name, still read) goes into `notes`, if given, a line each:
 // `actors[2].eligible1 is now eligibilityTest1; the old name is read until the next version`.

@@ -277,7 +277,7 @@ TEST(MalformedScenario, FilesThatCannotBeReadAndBadCommandLines) {
     const std::string pipe =
         "cannot read pipe: it is a named pipe; " + std::string(kWhatAScenarioIs);
     const std::string big =
-        "cannot read big.json: it is 67108865 bytes; " + std::string(kWhatAScenarioIs);
+        "cannot read big.json: more than 64 MiB; " + std::string(kWhatAScenarioIs);
     const struct {
         std::vector<std::string> arguments;
         int exitCode;

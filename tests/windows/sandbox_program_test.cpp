@@ -321,7 +321,7 @@ TEST_F(SandboxProgram, AScenarioThatIsNoTextFileOfAtMost64MiBIsRefusedAndSaysWhy
         {L"Zo\u00EB.json", "cannot read Zo\xC3\xAB.json: "},
         {L"a folder", "cannot read a folder: it is a directory; " + what},
         {L"NUL", "cannot read NUL: it is a character device; " + what},
-        {L"big.json", "cannot read big.json: it is 67108865 bytes; " + what},
+        {L"big.json", "cannot read big.json: more than 64 MiB; " + what},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Utf8(c.scenario));
