@@ -187,12 +187,13 @@ private:
         }
     }
 
-    // The toggle shows one notification each time it switches homing, which starts on.
+    // The toggle shows one notification each time it switches homing, which starts on: the one
+    // place where homing's state is worked out, and recorded with each notification.
     void Control(float pressValue, float holdTime) {
         game_.SendControl(pressValue, holdTime);
         for (const std::string& shown : game_.Notifications()) {
-            out_.notifications.push_back({game_.Time(), shown});
             homingOff_ = !homingOff_;
+            out_.notifications.push_back({{game_.Time(), shown}, homingOff_});
         }
         game_.ClearNotifications();
         game_.ClearCalls();
