@@ -1,5 +1,6 @@
 #include "sandbox/command_line.h"
 
+#include <charconv>
 #include <filesystem>
 #include <span>
 #include <sstream>
@@ -8,8 +9,8 @@
 #include <CLI/CLI.hpp>
 
 #include "sandbox/common/launch.h"
+#include "sandbox/common/printable_text.h"
 #include "sandbox/common/standard_streams.h"
-#include "sandbox/common/text.h"
 #include "sandbox/common/utf8_path.h"
 #include "sandbox/program.h"
 #include "sandbox/scenario/scenario_limits.h"
@@ -43,19 +44,39 @@ On Windows, dropping a scenario onto veerbolt-sandbox.exe plays it and writes
 its replay page and picture beside it. The scenario format is described in
 docs/sandbox.md.)";
 
-// What is wrong with the file name given to `option`, if anything: one that looks like an option
-// is most likely the next option, taken as a value because a name was forgotten; and "-" only
-// goes where standard input or output makes sense.
-std::optional<std::string> FileNameProblem(const std::string& option, const std::string& value,
-                                           bool dashMakesSense) {
-    if (value == "-" && !dashMakesSense) {
-        return option + ": - (standard input or output) can't be a module; give a file";
-    }
-    if (value.size() >= 2 && value.front() == '-') {
-        return option + " expects a file name, not the option " + value +
-               " (a file of that name is ./" + value + ")";
-    }
-    return std::nullopt;
+// A file name: one that looks like an option is most likely the next option, taken as a value
+// because a name was forgotten; and "-" only goes where standard input or output makes sense.
+CLI::Validator FileName(bool dashMakesSense) {
+    return CLI::Validator(
+        [dashMakesSense](const std::string& value) -> std::string {
+            if (value == "-" && !dashMakesSense) {
+                return "- (standard input or output) can't be a module; give a file";
+            }
+            if (value.size() >= 2 && value.front() == '-') {
+                return "expects a file name, not the option " + Excerpt(value) +
+                       "; a file of that name is ./" + Excerpt(value);
+            }
+            return {};
+        },
+        "");
+}
+
+// A moment of game time: a number of seconds that a scenario's duration may reach. Whether this
+// scenario's does, only the scenario tells.
+CLI::Validator Moment() {
+    return CLI::Validator(
+        [](const std::string& value) -> std::string {
+            double seconds = 0.0;
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), seconds);
+            if (error != std::errc() || end != value.data() + value.size() ||
+                !(seconds >= 0.0 && seconds <= kMaxDuration)) {
+                return "expects a moment from 0 to the scenario's duration, in seconds, not " +
+                       Excerpt(value);
+            }
+            return {};
+        },
+        "");
 }
 
 } // namespace
@@ -78,6 +99,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         // Given twice, the last one counts: a wrapper script may set a default before the user's.
         outputOptions[i] = app.add_option(kinds[i].option, outputPaths[i], kinds[i].help)
                                ->type_name("FILE")
+                               ->check(FileName(true))
                                ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
     std::string pluginPath;
@@ -85,7 +107,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         app.add_option("--plugin", pluginPath,
                        "The plug-in module to load (default: the Veerbolt module\n"
                        "beside this program).")
-            ->type_name("PATH");
+            ->type_name("PATH")
+            ->check(FileName(false));
     app.add_flag("--open", options.open,
                  "Open the replay page (--html) in the default browser once it is written.");
     app.add_flag("--print-default", options.printDefault,
@@ -95,7 +118,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         app.add_option("--svg-at", moment,
                        "Draw the picture at this moment of game time, as the replay page shows\n"
                        "it paused there, instead of the whole story.")
-            ->type_name("SECONDS");
+            ->type_name("SECONDS")
+            ->check(Moment())
+            ->needs(outputOptions[static_cast<std::size_t>(&KindOf("--svg") - kinds.data())]);
     app.add_flag("--quiet", options.quiet, "No progress bar on standard error during long runs.");
     app.set_version_flag("--version", kVersion);
     app.footer(kFooter);
@@ -113,14 +138,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         PrintError(std::string(error.what()) + " (see --help)");
         return kBadScenario;
     }
-    std::vector<std::string> problems;
+    // Not CLI11's exclusions: each would list every other option in the help.
     if (options.printDefault && argc > 2) {
-        problems.push_back("--print-default prints the built-in scenario and takes nothing else");
+        PrintError("--print-default prints the built-in scenario and takes nothing else");
+        return kBadScenario;
     }
     if (plugin->count() > 0) {
-        if (auto problem = FileNameProblem("--plugin", pluginPath, false)) {
-            problems.push_back(*problem);
-        }
         options.pluginPath = pluginPath;
     }
     // Counted, not tested for emptiness: an empty name given on purpose is an error later.
@@ -129,25 +152,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     }
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         if (outputOptions[i]->count() > 0) {
-            if (auto problem = FileNameProblem(kinds[i].option, outputPaths[i], true)) {
-                problems.push_back(*problem);
-            }
             options.outputs.push_back({&kinds[i], outputPaths[i]});
         }
     }
     if (svgAt->count() > 0) {
-        const std::size_t svg = static_cast<std::size_t>(&KindOf("--svg") - kinds.data());
-        if (outputOptions[svg]->count() == 0) {
-            problems.push_back("--svg-at draws the picture that --svg writes: give --svg too");
-        } else if (!(moment >= 0.0 && moment <= kMaxDuration)) {
-            problems.push_back("--svg-at " + Short(moment) +
-                               ": a moment from 0 to the scenario's duration, in seconds");
-        }
         options.picture.moment = moment;
-    }
-    if (!problems.empty()) {
-        PrintError(problems.front());
-        return kBadScenario;
     }
     return std::nullopt;
 }
