@@ -59,7 +59,7 @@ std::optional<Scenario> LoadScenario(const Options& options) {
     }
 }
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, bool startedOnItsOwn) {
     Options options;
     if (const auto exitCode = ParseCommandLine(argc, argv, options)) {
         return *exitCode;
@@ -68,7 +68,7 @@ int Run(int argc, char** argv) {
         const auto failure = WriteData(StandardStream::Output, DefaultScenarioJson());
         return !failure ? kOk : failure->readerGone ? kReaderGone : kFailed;
     }
-    if (StartedOnItsOwn()) {
+    if (startedOnItsOwn) {
         AddDesktopOutputs(options);
     }
     const std::optional<std::string> page = PagePath(options);
@@ -119,11 +119,11 @@ void PrintError(const std::string& text) {
     WriteText(StandardStream::Error, "veerbolt-sandbox: " + Printable(text) + "\n");
 }
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, bool startedOnItsOwn) {
     InstallInterruptionHandlers();
     int code = kFailed;
     try {
-        code = Run(argc, argv);
+        code = Run(argc, argv, startedOnItsOwn);
     } catch (const std::bad_alloc&) {
         PrintError("out of memory: the system gave the program less memory than the scenario "
                    "needs");
@@ -131,7 +131,7 @@ int RunProgram(int argc, char** argv) {
     } catch (const std::exception& error) {
         PrintError(error.what());
     }
-    if (StartedOnItsOwn()) {
+    if (startedOnItsOwn) {
         // The window closes with the program: first let the user read it.
         WaitForEnter();
     }

@@ -19,6 +19,10 @@ inline constexpr int kReaderGone = 128 + 13; // standard output's reader went aw
 void PrintError(const std::string& text);
 
 // Plays what the command line asks for and gives the exit code. `argv` is in UTF-8.
-int RunProgram(int argc, char** argv);
+// `startedOnItsOwn`: the program has a console window of its own, which closes when it ends; on
+// Windows, Explorer started it by a double-click or a file dropped onto it
+// (windows_host/sandbox_host.c decides). It then writes the replay page and the picture when the
+// command line names no output, and waits for Enter before it ends.
+int RunProgram(int argc, char** argv, bool startedOnItsOwn);
 
 } // namespace sandbox
