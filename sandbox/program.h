@@ -9,10 +9,10 @@ namespace sandbox {
 
 // Exit codes. An interruption ends the program with 128 + the signal's number (interruption.h).
 inline constexpr int kOk = 0;
-inline constexpr int kFailed = 1;      // a module would not load, or an output could not be written
-inline constexpr int kBadScenario = 2; // the scenario or the command line is wrong, or an output
-                                       // unsafe
-inline constexpr int kOutOfMemory = 3; // the system gave the program too little memory
+inline constexpr int kFailed = 1; // a module would not load, or an output could not be written
+// The scenario or the command line is wrong, or an output unsafe.
+inline constexpr int kBadScenario = 2;
+inline constexpr int kOutOfMemory = 3;       // the system gave the program too little memory
 inline constexpr int kReaderGone = 128 + 13; // standard output's reader went away (SIGPIPE's)
 
 // One line on standard error, after the program's name.
