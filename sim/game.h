@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/game_layout.h"
 #include "sim/image_symbol_table.h"
 
 namespace sim {
@@ -95,11 +96,12 @@ struct ProjectileDesc {
 
 struct SpellDesc {
     std::uint32_t formId = 0x00012FCD;
-    bool isSpell = true;             // RuntimeDynamicCast yields it (false: a form of another type)
-    bool registered = true;          // LookupFormById finds it
-    bool nullFirstLink = false;      // +0x78
-    bool nullSecondLink = false;     // +0xC8 of the first linked object
-    std::uint8_t requiredByte = 1;   // +0x82 of the second linked object
+    bool isSpell = true;         // RuntimeDynamicCast yields it (false: a form of another type)
+    bool registered = true;      // LookupFormById finds it
+    bool nullFirstLink = false;  // +0x78
+    bool nullSecondLink = false; // +0xC8 of the first linked object
+    // +0x82 of the second linked object
+    std::uint8_t requiredByte = layout::spell_second_link::kRequiredValue;
     std::uint32_t requiredField = 1; // +0xDC of the first linked object
 };
 

@@ -105,6 +105,7 @@ inline constexpr std::size_t kSize = 0xE0;
 
 namespace spell_second_link {
 inline constexpr std::size_t kRequiredByte = 0x82;
+inline constexpr std::uint8_t kRequiredValue = 1; // the only value of the byte that qualifies
 inline constexpr std::size_t kSize = 0x88;
 } // namespace spell_second_link
 

@@ -138,19 +138,15 @@ bool Temporary::Make(bool folder, const std::function<std::optional<std::string>
             Temporaries.Hold(slot_, path->c_str(), folder);
             made = true;
         } else {
-            Temporaries.Release(slot_);
-            slot_ = -1;
+            Forget();
         }
     }
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return made;
 }
 
-void Temporary::Forget() {
-    if (slot_ >= 0) {
-        Temporaries.Release(slot_);
-        slot_ = -1;
-    }
+void ReleaseTemporarySlot(int slot) {
+    Temporaries.Release(slot);
 }
 
 } // namespace sandbox

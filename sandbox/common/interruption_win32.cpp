@@ -73,16 +73,12 @@ bool Temporary::Make(bool folder, const std::function<std::optional<std::string>
         Temporaries.Hold(slot_, LongPath(*path).c_str(), folder);
         return true;
     }
-    Temporaries.Release(slot_);
-    slot_ = -1;
+    Forget();
     return false;
 }
 
-void Temporary::Forget() {
-    if (slot_ >= 0) {
-        Temporaries.Release(slot_);
-        slot_ = -1;
-    }
+void ReleaseTemporarySlot(int slot) {
+    Temporaries.Release(slot);
 }
 
 } // namespace sandbox

@@ -18,10 +18,6 @@ std::string ProgramFolder() {
     return error ? std::string() : Utf8Of(program.parent_path());
 }
 
-bool StartedOnItsOwn() {
-    return false;
-}
-
 void WaitForEnter() {
     WriteText(StandardStream::Output, "\nPress Enter to close this window.\n");
     char c = 0;

@@ -1,13 +1,8 @@
-// Where the program lives on Windows, and whether Explorer started it: a console window that holds
-// this process alone was made for it (a command prompt's window holds the prompt too), by a
-// Windows program. Wine gives a program started from a Unix terminal a console of its own as
-// well, but no Windows parent.
+// Where the program lives on Windows, and the wait for Enter in a console window of its own.
 
 #include "sandbox/common/launch.h"
 
 #include "sandbox/common/wide_text_win32.h"
-
-#include <tlhelp32.h>
 
 #include <filesystem>
 
@@ -24,34 +19,6 @@ std::string ProgramFolder() {
     }
     path.resize(length);
     return Utf8Of(std::filesystem::path(path).parent_path());
-}
-
-namespace {
-
-bool HasWindowsParent() {
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    DWORD parent = 0;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more;
-         more = Process32NextW(snapshot, &entry)) {
-        if (entry.th32ProcessID == GetCurrentProcessId()) {
-            parent = entry.th32ParentProcessID;
-            break;
-        }
-    }
-    CloseHandle(snapshot);
-    return parent != 0;
-}
-
-} // namespace
-
-bool StartedOnItsOwn() {
-    DWORD processes[2] = {};
-    return GetConsoleProcessList(processes, 2) == 1 && HasWindowsParent();
 }
 
 void WaitForEnter() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "sandbox/common/unique_name_win32.h"
 #include "sandbox/common/wide_text_win32.h"
 
 namespace sandbox {
@@ -18,25 +19,6 @@ HANDLE AsHandle(std::intptr_t handle) {
 
 std::intptr_t FromHandle(HANDLE handle) {
     return handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(handle);
-}
-
-// Six characters that make a name unique; a name taken already is tried again with others.
-std::wstring UniqueCharacters(unsigned attempt) {
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    std::uint64_t x = static_cast<std::uint64_t>(now.QuadPart) ^
-                      (std::uint64_t{GetCurrentProcessId()} << 32) ^ (attempt * 0x9E3779B97F4A7C15);
-    // splitmix64's finaliser spreads every bit over the six characters.
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EB;
-    x ^= x >> 31;
-    constexpr wchar_t kAlphabet[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
-    std::wstring text;
-    for (int i = 0; i < 6; ++i) {
-        text += kAlphabet[x % 36];
-        x /= 36;
-    }
-    return text;
 }
 
 } // namespace
@@ -105,20 +87,21 @@ OutputFile::OutputFile(const std::string& path) {
     std::wstring name;
     HANDLE made = INVALID_HANDLE_VALUE;
     const bool held = held_.Make(false, [&]() -> std::optional<std::string> {
-        for (unsigned attempt = 0; attempt < 100; ++attempt) {
-            name = folder + stem + UniqueCharacters(attempt);
-            // Shared for deletion, so that an interruption can remove it while it is open.
-            made = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                               nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
-            if (made != INVALID_HANDLE_VALUE) {
-                return Utf8(name);
-            }
-            error = GetLastError();
-            if (error != ERROR_FILE_EXISTS) {
-                break;
-            }
+        const std::optional<std::wstring> named = MakeUniquelyNamed(
+            folder + stem,
+            [&made](const std::wstring& candidate) {
+                // Shared for deletion, so that an interruption can remove it while it is open.
+                made = CreateFileW(candidate.c_str(), GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_HIDDEN, nullptr);
+                return made != INVALID_HANDLE_VALUE;
+            },
+            error);
+        if (!named) {
+            return std::nullopt;
         }
-        return std::nullopt;
+        name = *named;
+        return Utf8(name);
     });
     if (!held) {
         if (made != INVALID_HANDLE_VALUE) {

@@ -88,4 +88,8 @@ private:
     bool folder_[Slots] = {};
 };
 
+// Frees a slot of the system's own set (interruption_posix.cpp, interruption_win32.cpp): its
+// temporary is gone, or was never made.
+void ReleaseTemporarySlot(int slot);
+
 } // namespace sandbox

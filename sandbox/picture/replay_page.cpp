@@ -270,7 +270,7 @@ private:
         }
         out += "],\"homing\":[";
         for (std::size_t i = 0; i < scene_.homingSwitches.size(); ++i) {
-            out += (i == 0 ? "" : ",") + Number(scene_.homingSwitches[i], 6);
+            out += (i == 0 ? "" : ",") + Number(scene_.homingSwitches[i].time, 6);
         }
         out += "]";
     }

@@ -106,8 +106,12 @@ struct Scene {
         double time;
         int actor; // index in actors, or -1
     };
-    std::vector<Target> targets;        // the current target from each shot or cast on
-    std::vector<double> homingSwitches; // each notification switches homing, which starts on
+    std::vector<Target> targets; // the current target from each shot or cast on
+    struct HomingSwitch {
+        double time;
+        bool off; // homing is off from then on
+    };
+    std::vector<HomingSwitch> homingSwitches; // as the game's notifications recorded them
 
     const std::vector<NumberSpot>& Numbers(View view) const {
         return view == View::Top ? topNumbers : sideNumbers;

@@ -303,8 +303,8 @@ private:
         for (const ShotReport& shot : report_.shots) {
             scene_.targets.push_back({shot.time, SceneIndex(shot.target)});
         }
-        for (const TimedText& notice : playback_.notifications) {
-            scene_.homingSwitches.push_back(notice.time);
+        for (const Notification& notice : playback_.notifications) {
+            scene_.homingSwitches.push_back({notice.time, notice.homingOff});
         }
     }
 

@@ -53,7 +53,7 @@ struct ShotRecord {
     std::size_t caster = 0;                     // index in Playback::actors; 0 is the player
     std::optional<int> projectile;              // id of the projectile it launched
     bool sinkAttached = false;                  // a sink of the plug-in was attached to the event
-    bool homingOff = false;                     // as the toggle's notifications so far say
+    bool homingOff = false;                     // as the notifications so far left it
     std::optional<std::size_t> companionTarget; // the actor the companion held, if any
     CastReach castReach = CastReach::NotLookedUp;
     std::vector<Candidate> candidates; // the scan's verdicts, when the plug-in scanned
@@ -94,16 +94,21 @@ struct TimedText {
     std::string text;
 };
 
+// A notification the game showed, and where it left homing: each one the toggle shows switches it.
+struct Notification : TimedText {
+    bool homingOff = false; // homing is off from this notification on
+};
+
 struct Playback {
     Scenario scenario;
     sim::ActorDesc player;           // the player, as the game made it
     std::vector<ActorRecord> actors; // the player first, then the scenario's actors in order
     std::vector<double> stepTimes;   // the game time at which each update step began
     std::vector<ShotRecord> shots;
-    std::vector<FlightRecord> projectiles; // in launch order
-    std::vector<TimedText> log;            // the plug-in's log lines, addresses named
-    std::vector<TimedText> notifications;  // what the game showed on screen, as it showed it
-    std::vector<PlayedEvent> events;       // the timeline as played, in the order played
+    std::vector<FlightRecord> projectiles;   // in launch order
+    std::vector<TimedText> log;              // the plug-in's log lines, addresses named
+    std::vector<Notification> notifications; // what the game showed on screen, as it showed it
+    std::vector<PlayedEvent> events;         // the timeline as played, in the order played
 
     // An actor as the scenario describes it (the player as the game made it), and its name.
     const sim::ActorDesc& Desc(std::size_t actor) const {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "sandbox/common/interruption.h"
+#include "sandbox/common/unique_name_win32.h"
 #include "sandbox/common/wide_text_win32.h"
 #include "sandbox/play/plugin_error.h"
 
@@ -111,20 +112,15 @@ ScratchDocuments::ScratchDocuments() : state_(std::make_unique<State>()) {
     }
     DWORD error = 0;
     const bool made = state_->held.Make(true, [&]() -> std::optional<std::string> {
-        for (unsigned attempt = 0; attempt < 100; ++attempt) {
-            const std::wstring folder = std::wstring(temp) + L"veerbolt-sandbox-" +
-                                        std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                        std::to_wstring(GetTickCount() + attempt);
-            if (CreateDirectoryW(folder.c_str(), nullptr)) {
-                state_->folder = folder;
-                return Utf8(folder);
-            }
-            error = GetLastError();
-            if (error != ERROR_ALREADY_EXISTS) {
-                break;
-            }
+        const std::optional<std::wstring> folder = MakeUniquelyNamed(
+            std::wstring(temp) + L"veerbolt-sandbox-",
+            [](const std::wstring& name) { return CreateDirectoryW(name.c_str(), nullptr) != 0; },
+            error);
+        if (!folder) {
+            return std::nullopt;
         }
-        return std::nullopt;
+        state_->folder = *folder;
+        return Utf8(*folder);
     });
     if (!made) {
         throw PluginError("cannot make a documents folder for the plug-in's log: " +

@@ -1,10 +1,10 @@
-// Playing a scenario: its world built in the simulated game, the plug-in loaded through the host
-// double exactly as the game would load it, then the timeline driven update by update, each event
-// before the update nearest to its time.
+// Playing a scenario: its world built in the simulated game (world_builder.h), the plug-in loaded
+// through the host double exactly as the game would load it, then one run of the timeline, update
+// by update, each event before the update nearest to its time.
 
-#include <memory>
-#include <string_view>
-#include <unordered_set>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "sandbox/play/flight_recorder.h"
 #include "sandbox/play/log_lines.h"
@@ -12,6 +12,7 @@
 #include "sandbox/play/plugin_session.h"
 #include "sandbox/play/shot_recorder.h"
 #include "sandbox/play/stdout_capture.h"
+#include "sandbox/play/world_builder.h"
 #include "sim/companion.h"
 #include "sim/module_loader.h"
 #include "sim/plugin_rig.h"
@@ -19,109 +20,41 @@
 namespace sandbox {
 namespace {
 
-class TimelinePlayer {
+// The plug-in's log: what it prints on standard output, taken as lines at the game's time. It
+// outlives the plug-in's host, so that what the plug-in prints as it is unloaded is taken too.
+class PluginLog {
 public:
-    explicit TimelinePlayer(Playback& out)
-        : scenario_(out.scenario), out_(out), game_(sim::Game::Instance()) {}
+    PluginLog(const sim::Game& game, std::vector<TimedText>& lines) : game_(game), lines_(lines) {}
 
-    void Run(const Modules& modules, const PlaybackProgress& progress) {
-        progress_ = &progress;
-        game_.Reset();
-        game_.SetTimeStep(scenario_.timeStep);
-        game_.SetKeepTracks(false); // the flights are taken step by step
-        BuildWorld();
-        ShotRecorder shots(game_, out_);
-        FlightRecorder flights(game_, out_);
-        shots_ = &shots;
-        flights_ = &flights;
-
-        StdoutCapture capture;
-        capture_ = &capture;
-        PluginSession session(modules, scenario_.companion.has_value());
-        {
-            sim::PluginRig rig(session.ModulePath(), session.CompanionPath());
-            rig_ = &rig;
-            if (scenario_.companion) {
-                // Loaded before any message: the plug-in looks for it at the input-loaded message.
-                companion_ = &rig.LoadCompanion();
-                companionBase_ = companion_->Base();
-                SetCompanionTarget(scenario_.companion->target);
-            }
-            // As the real host starts it: a plug-in that declines the query is not loaded, and
-            // is unloaded at once. Before the query, the plug-in is given its documents folder.
-            sim::StartUpSettings startUp;
-            startUp.loaded = [&session](void* module) {
-                session.Loaded(sim::FindModuleSymbol(module, "SKSEPlugin_Query"));
-            };
-            rig.StartUp(startUp);
-            TakeLog();
-            PlayTimeline();
-            companion_ = nullptr;
-            rig_ = nullptr;
-        }
-        TakeLog();
-        capture_ = nullptr;
-        for (std::size_t i = 0; i < out_.actors.size(); ++i) {
-            out_.actors[i].end = game_.Actors()[i]->Position();
-        }
-    }
+    // Addresses in the companion's image are named from its base, also once it is unloaded.
+    void NameCompanionAt(std::uintptr_t base) { companionBase_ = base; }
+    void Take() { AppendLogLines(capture_.Take(), game_.Time(), companionBase_, lines_); }
 
 private:
-    // ----- The world ---------------------------------------------------------------------------
+    const sim::Game& game_;
+    std::vector<TimedText>& lines_;
+    StdoutCapture capture_;
+    std::uintptr_t companionBase_ = 0;
+};
 
-    void BuildWorld() {
-        sim::Actor& player = game_.Player();
-        player.SetPosition(scenario_.player.position);
-        out_.player = player.Desc();
-        // The actor list is set once: adding listed actors one by one would copy it each time.
-        std::vector<std::uint32_t> handles = game_.ActorListHandles();
-        handles.reserve(handles.size() + scenario_.actors.size() +
-                        scenario_.unresolvedHandles.size());
-        out_.actors.reserve(scenario_.actors.size() + 1);
-        out_.actors.push_back({player.Handle(), player.Position(), {}});
-        for (const sim::ActorDesc& desc : scenario_.actors) {
-            sim::ActorDesc unlisted = desc;
-            unlisted.inActorList = false;
-            sim::Actor& actor = game_.AddActor(unlisted);
-            if (desc.inActorList) {
-                handles.push_back(actor.Handle());
-            }
-            // The scenario's own description: it says whether the actor is listed.
-            out_.actors.push_back({actor.Handle(), actor.Position(), {}});
-        }
-        NameTheActorsTheTimelineNames();
-        handles.insert(handles.end(), scenario_.unresolvedHandles.begin(),
-                       scenario_.unresolvedHandles.end());
-        game_.SetActorListHandles(std::move(handles));
-        for (std::size_t i = 0; i < scenario_.spells.size(); ++i) {
-            game_.AddSpell(scenario_.spells[i].desc);
-            spells_.emplace(scenario_.spells[i].name, i);
-        }
-    }
+// The actor that the companion is told to hold, by name: none for none, or for a name the world
+// does not hold.
+const void* CompanionTarget(const std::optional<std::string>& name, const BuiltWorld& world,
+                            const sim::Game& game) {
+    const std::optional<std::size_t> actor = name ? world.Actor(*name) : std::nullopt;
+    return actor ? game.Actors()[*actor]->Reference() : nullptr;
+}
 
-    // The actors that the companion and the timeline name, by name: only those, since a world may
-    // hold many more.
-    void NameTheActorsTheTimelineNames() {
-        std::unordered_set<std::string_view> named;
-        if (scenario_.companion && scenario_.companion->target) {
-            named.insert(*scenario_.companion->target);
-        }
-        for (const Event& event : scenario_.timeline) {
-            named.insert(event.caster);
-            if (event.companionTarget) {
-                named.insert(*event.companionTarget);
-            }
-        }
-        for (std::size_t i = 0; i < scenario_.actors.size(); ++i) {
-            if (named.count(scenario_.actors[i].name) != 0) {
-                byName_.emplace(scenario_.actors[i].name, i + 1);
-            }
-        }
-    }
+// One run of the timeline in a built world, with the plug-in started: everything it drives lives
+// at least as long as the run.
+class TimelinePlayer {
+public:
+    TimelinePlayer(sim::Game& game, const BuiltWorld& world, sim::PluginRig& rig,
+                   const sim::Companion* companion, PluginLog& log, Playback& out)
+        : scenario_(out.scenario), out_(out), game_(game), world_(world), rig_(rig),
+          companion_(companion), log_(log), shots_(game, out), flights_(game, out) {}
 
-    // ----- The timeline ------------------------------------------------------------------------
-
-    void PlayTimeline() {
+    void Play(const PlaybackProgress& progress) {
         const double dt = scenario_.timeStep;
         std::size_t next = 0;
         for (;;) {
@@ -135,9 +68,9 @@ private:
                 Fire(event);
                 ++next;
             }
-            TakeLog();
-            if (*progress_) {
-                (*progress_)(scenario_.duration > 0.0 ? now / scenario_.duration : 1.0);
+            log_.Take();
+            if (progress) {
+                progress(scenario_.duration > 0.0 ? now / scenario_.duration : 1.0);
             }
             if (now >= scenario_.duration - dt * 0.5) {
                 break;
@@ -147,14 +80,15 @@ private:
             game_.SetRecording(false);
             game_.Step();
             game_.SetRecording(true);
-            flights_->TakeStep();
+            flights_.TakeStep();
         }
     }
 
+private:
     void Fire(const Event& event) {
         switch (event.type) {
         case EventType::Message:
-            rig_->Deliver(event.message);
+            rig_.Deliver(event.message);
             break;
         case EventType::Shoot:
             Shoot(event);
@@ -167,7 +101,7 @@ private:
             Control(1.0f, 0.0f);
             break;
         case EventType::Companion:
-            SetCompanionTarget(event.companionTarget);
+            rig_.SetCompanionTarget(CompanionTarget(event.companionTarget, world_, game_));
             break;
         }
         game_.ClearCalls();
@@ -190,12 +124,13 @@ private:
         }
     }
 
-    // The toggle shows one notification each time it switches homing, which starts on.
+    // The toggle shows one notification each time it switches homing, which starts on: the one
+    // place where homing's state is worked out, and recorded with each notification.
     void Control(float pressValue, float holdTime) {
         game_.SendControl(pressValue, holdTime);
         for (const std::string& shown : game_.Notifications()) {
-            out_.notifications.push_back({game_.Time(), shown});
             homingOff_ = !homingOff_;
+            out_.notifications.push_back({{game_.Time(), shown}, homingOff_});
         }
         game_.ClearNotifications();
         game_.ClearCalls();
@@ -204,17 +139,16 @@ private:
     // ----- Shots and casts ---------------------------------------------------------------------
 
     void Shoot(const Event& event) {
-        shots_->Begin(event, ShotKind::Arrow, 0, 0, homingOff_, companion_);
+        shots_.Begin(event, ShotKind::Arrow, 0, 0, homingOff_, companion_);
         sim::Projectile& arrow = game_.ShootArrow(event.direction, event.speed);
         Launched(&arrow);
     }
 
     void Cast(const Event& event) {
-        const auto named = byName_.find(event.caster);
-        const std::size_t caster = named != byName_.end() ? named->second : 0;
-        const std::size_t spell = spells_.at(event.spell);
+        const std::size_t caster = world_.Actor(event.caster).value_or(0);
+        const std::size_t spell = world_.spells.at(event.spell);
         const std::uint32_t formId = scenario_.spells[spell].desc.formId;
-        shots_->Begin(event, ShotKind::Cast, caster, spell, homingOff_, companion_);
+        shots_.Begin(event, ShotKind::Cast, caster, spell, homingOff_, companion_);
         sim::Actor& actor = *game_.Actors()[caster];
         const sim::Projectile* missile = nullptr;
         if (event.missile) {
@@ -226,27 +160,9 @@ private:
     }
 
     void Launched(const sim::Projectile* projectile) {
-        shots_->End(projectile);
+        shots_.End(projectile);
         if (projectile != nullptr) {
-            flights_->Launch(*projectile, out_.shots.size() - 1);
-        }
-    }
-
-    // ----- The companion and the log -----------------------------------------------------------
-
-    void SetCompanionTarget(const std::optional<std::string>& name) {
-        void* target = nullptr;
-        if (name) {
-            if (const auto named = byName_.find(*name); named != byName_.end()) {
-                target = game_.Actors()[named->second]->Reference();
-            }
-        }
-        rig_->SetCompanionTarget(target);
-    }
-
-    void TakeLog() {
-        if (capture_ != nullptr) {
-            AppendLogLines(capture_->Take(), game_.Time(), companionBase_, out_.log);
+            flights_.Launch(*projectile, out_.shots.size() - 1);
         }
     }
 
@@ -258,47 +174,53 @@ private:
     const Scenario& scenario_;
     Playback& out_;
     sim::Game& game_;
-    std::unordered_map<std::string_view, std::size_t> byName_; // index in the game's actors
-    std::unordered_map<std::string, std::size_t> spells_;      // index in the scenario's spells
-    ShotRecorder* shots_ = nullptr;
-    FlightRecorder* flights_ = nullptr;
-    sim::PluginRig* rig_ = nullptr;
-    sim::Companion* companion_ = nullptr;
-    std::uintptr_t companionBase_ = 0;
-    StdoutCapture* capture_ = nullptr;
-    const PlaybackProgress* progress_ = nullptr;
+    const BuiltWorld& world_;
+    sim::PluginRig& rig_;
+    const sim::Companion* companion_; // none without one in the scenario
+    PluginLog& log_;
+    ShotRecorder shots_;
+    FlightRecorder flights_;
     std::optional<Press> press_;
     bool homingOff_ = false;
 };
 
 } // namespace
 
-double Playback::LaunchTime(const FlightRecord& flight) const {
-    return shots[flight.shot].time;
-}
-
-double Playback::UpdateBegins(const FlightRecord& flight, std::size_t u) const {
-    return stepTimes[flight.firstStep + u];
-}
-
-double Playback::UpdateEnds(const FlightRecord& flight, std::size_t u) const {
-    return UpdateBegins(flight, u) + scenario.timeStep;
-}
-
-const FlightRecord* Playback::FlightOf(const ShotRecord& shot) const {
-    if (!shot.projectile) {
-        return nullptr;
-    }
-    // Projectiles are numbered from 1 in launch order, and every one is kept.
-    const auto index = static_cast<std::size_t>(*shot.projectile - 1);
-    return index < projectiles.size() ? &projectiles[index] : nullptr;
-}
-
 Playback Play(Scenario scenario, const Modules& modules, const PlaybackProgress& progress) {
-    Playback playback;
-    playback.scenario = std::move(scenario);
-    TimelinePlayer(playback).Run(modules, progress);
-    return playback;
+    Playback out;
+    out.scenario = std::move(scenario);
+    sim::Game& game = sim::Game::Instance();
+    game.Reset();
+    game.SetTimeStep(out.scenario.timeStep);
+    game.SetKeepTracks(false); // the flights are taken step by step
+    const BuiltWorld world = BuildWorld(game, out);
+
+    PluginLog log(game, out.log);
+    PluginSession session(modules, out.scenario.companion.has_value());
+    {
+        sim::PluginRig rig(session.ModulePath(), session.CompanionPath());
+        const sim::Companion* companion = nullptr;
+        if (out.scenario.companion) {
+            // Loaded before any message: the plug-in looks for it at the input-loaded message.
+            companion = &rig.LoadCompanion();
+            log.NameCompanionAt(companion->Base());
+            rig.SetCompanionTarget(CompanionTarget(out.scenario.companion->target, world, game));
+        }
+        // As the real host starts it: a plug-in that declines the query is not loaded, and is
+        // unloaded at once. Before the query, the plug-in is given its documents folder.
+        sim::StartUpSettings startUp;
+        startUp.loaded = [&session](void* module) {
+            session.Loaded(sim::FindModuleSymbol(module, "SKSEPlugin_Query"));
+        };
+        rig.StartUp(startUp);
+        log.Take();
+        TimelinePlayer(game, world, rig, companion, log, out).Play(progress);
+    }
+    log.Take();
+    for (std::size_t i = 0; i < out.actors.size(); ++i) {
+        out.actors[i].end = game.Actors()[i]->Position();
+    }
+    return out;
 }
 
 void ReleasePlayedWorld() {

@@ -1,3 +1,7 @@
+// The report put together from its parts, each from the playback and the parts before it: the
+// names as shown, the events that fell between two updates, the shots, the flights, each actor's
+// outcome (from the shots and flights) and the summary (from all of them).
+
 #include "sandbox/report/report.h"
 
 #include <cmath>

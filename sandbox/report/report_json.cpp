@@ -13,7 +13,8 @@ double Round(double value) {
     return std::round(value * 1.0e6) / 1.0e6;
 }
 
-void Timed(JsonWriter& json, const std::vector<TimedText>& lines) {
+template <class Line> // a TimedText
+void Timed(JsonWriter& json, const std::vector<Line>& lines) {
     json.BeginArray();
     for (const TimedText& line : lines) {
         json.BeginObject();

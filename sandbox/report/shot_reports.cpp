@@ -5,8 +5,8 @@
 
 #include "sandbox/common/columns.h"
 #include "sandbox/common/text.h"
+#include "sandbox/play/spell_data.h"
 #include "sandbox/report/report_parts.h"
-#include "sandbox/scenario/spell_data.h"
 
 namespace sandbox {
 namespace {
@@ -65,8 +65,8 @@ private:
     std::string Refusal(const ShotRecord& shot) {
         if (!shot.sinkAttached) {
             brief_ = "plug-in not listening yet";
-            return "the plug-in does not listen for shots and casts yet (the script extender has not "
-                   "sent it message 6)";
+            return "the plug-in does not listen for shots and casts yet (the script extender "
+                   "has not sent it message 6)";
         }
         if (shot.homingOff) {
             brief_ = "homing off";

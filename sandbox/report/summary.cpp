@@ -28,10 +28,9 @@ Summary Summarise(const Report& report) {
     for (const ProjectileReport& p : report.projectiles) {
         (p.flight == Flight::Hit ? sum.hit : p.flight == Flight::Gone ? sum.gone : sum.flying) += 1;
     }
-    // Each notification is one switch; homing starts on.
-    const int notices = static_cast<int>(report.playback->notifications.size());
-    sum.homingSwitchedOff = (notices + 1) / 2;
-    sum.homingSwitchedOn = notices / 2;
+    for (const Notification& notice : report.playback->notifications) {
+        ++(notice.homingOff ? sum.homingSwitchedOff : sum.homingSwitchedOn);
+    }
     std::map<std::string_view, std::size_t> byName; // hit actors by their exact names
     for (std::size_t i = 1; i < report.actors.size(); ++i) {
         const ActorReport& actor = report.actors[i];

@@ -297,14 +297,19 @@ TEST(MalformedScenario, FilesThatCannotBeReadAndBadCommandLines) {
         // A value that looks like an option is one the user forgot.
         {{"--json", "--help"},
          2,
-         "veerbolt-sandbox: --json expects a file name, not the option --help (a file of that "
-         "name is ./--help)"},
-        {{"--svg", "--quiet"}, 2, "veerbolt-sandbox: --svg expects a file name, not the option"},
+         "veerbolt-sandbox: --json: expects a file name, not the option --help; a file of that "
+         "name is ./--help (see --help)"},
+        {{"--svg", "--quiet"}, 2, "veerbolt-sandbox: --svg: expects a file name, not the option"},
         {{"--plugin", "-"}, 2, "veerbolt-sandbox: --plugin: - (standard input or output) can't"},
         {{"--print-default", "mine.json"},
          2,
          "veerbolt-sandbox: --print-default prints the built-in scenario and takes nothing else"},
         {{"--open"}, 2, "veerbolt-sandbox: --open opens the replay page: give --html FILE too"},
+        {{"--svg-at", "1"}, 2, "veerbolt-sandbox: --svg-at requires --svg"},
+        {{"--svg", "x.svg", "--svg-at", "nan"},
+         2,
+         "veerbolt-sandbox: --svg-at: expects a moment from 0 to the scenario's duration, in "
+         "seconds, not nan"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());

@@ -37,7 +37,8 @@ Played Play(const SandboxProcess& process, const std::string& scenario,
     return played;
 }
 
-// Every actor fails a different check, two eligible ones stand exactly 800 away, one farther.
+// Every actor fails a different check, two eligible ones stand exactly 800 away, one farther; the
+// one that fails the last check stands 800 away too, and is no tie.
 constexpr const char* kEveryVerdict = R"({"duration": 1,
   "actors": [
     {"name": "crate", "position": [100, 200, 0], "typeCode": "0x1F", "radius": 20},
@@ -45,7 +46,7 @@ constexpr const char* kEveryVerdict = R"({"duration": 1,
     {"name": "statue", "position": [200, 300, 0], "scanExclusionTest": true},
     {"name": "sleeper", "position": [-300, 300, 0], "exclusionFlag": true},
     {"name": "guard", "position": [300, 400, 0], "eligibilityTest1": false},
-    {"name": "merchant", "position": [-300, 400, 0], "eligibilityTest2": false},
+    {"name": "merchant", "position": [-800, 0, 0], "eligibilityTest2": false},
     {"name": "deer", "position": [0, 800, 0]},
     {"name": "twin", "position": [800, 0, 0]},
     {"name": "elk", "position": [0, 1500, 0]}
@@ -80,10 +81,13 @@ TEST(ReportContents, EveryVerdictOfTheScanIsNamedForItsActor) {
         EXPECT_EQ(candidates[i]["name"], expected[i].first);
         EXPECT_EQ(candidates[i]["verdict"], expected[i].second);
     }
+    EXPECT_EQ(candidates[6]["distance"], 800.0);
     EXPECT_EQ(candidates[7]["distance"], 800.0);
     EXPECT_EQ(candidates[8]["distance"], 800.0);
-    EXPECT_THAT(played.report["shots"][0]["reason"].get<std::string>(),
+    const std::string reason = played.report["shots"][0]["reason"];
+    EXPECT_THAT(reason,
                 testing::HasSubstr("tie at 800.0 with twin: the earlier in the actor list stays"));
+    EXPECT_THAT(reason, testing::Not(testing::HasSubstr("merchant")));
     EXPECT_THAT(played.run.out, testing::HasSubstr("tie at 800.0"));
 
     // Each actor's outcome, decided once, and the counts.

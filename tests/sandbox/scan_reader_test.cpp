@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "sandbox/play/scan_verdicts.h"
@@ -94,6 +95,23 @@ TEST(ScanReader, EachListedHandleIsSettledOnceInListOrder) {
     }
     // A dispatch without a lookup is no scan.
     EXPECT_FALSE(ReadAll(list, {About(GameFn::ExclusionTest, &kWolf, true)}).scanned);
+}
+
+// A handle the list holds twice stands at two entries: its second lookup settles the entry after
+// where the scan stands, not the first one in the list.
+TEST(ScanReader, AHandleListedTwiceIsSettledAtEachOfItsEntries) {
+    const std::vector<std::uint32_t> list{kPlayer, kWolfHandle, kDeerHandle, kWolfHandle};
+    const Read read =
+        ReadAll(list, {Lookup(kWolfHandle, &kWolf), About(GameFn::ExclusionTest, &kWolf, true),
+                       Lookup(kDeerHandle, &kDeer), About(GameFn::EligibilityTest1, &kDeer, false),
+                       Lookup(kWolfHandle, &kWolf), About(GameFn::ExclusionTest, &kWolf, true)});
+    const Verdict verdicts[] = {Verdict::SkippedHandle, Verdict::Excluded, Verdict::NotEligible1,
+                                Verdict::Excluded};
+    ASSERT_EQ(read.verdicts.size(), std::size(verdicts));
+    for (std::size_t i = 0; i < std::size(verdicts); ++i) {
+        EXPECT_EQ(read.verdicts[i].entry, i);
+        EXPECT_EQ(read.verdicts[i].verdict, verdicts[i]) << "entry " << i;
+    }
 }
 
 } // namespace

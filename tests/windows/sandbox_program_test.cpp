@@ -189,6 +189,11 @@ TEST_F(SandboxProgram, StartedFromExplorerItWritesThePageAndWaitsForEnter) {
         // The page is handed to the browser; here Wine has none, which is said and not fatal.
         EXPECT_THAT(run.err, HasSubstr(page + " in a browser: "));
     }
+    // Without the DLL that holds the sandbox, the executable says so itself, and waits too.
+    fs::rename(program_ / L"veerbolt-sandbox.dll", mods_ / L"veerbolt-sandbox.dll");
+    const ProgramRun missing = Run({}, Start::FromExplorer);
+    EXPECT_EQ(missing.exitCode, kFailed);
+    EXPECT_THAT(missing.err, testing::EndsWith("\r\nPress Enter to close this window.\r\n"));
 }
 
 TEST_F(SandboxProgram, FromACommandPromptItWritesWhatItIsToldInUtf8WithCrLf) {
@@ -300,6 +305,7 @@ TEST_F(SandboxProgram, AMissingModuleIsNamedAndNothingCrashes) {
         fs::rename(aside, removed);
         EXPECT_EQ(run.exitCode, kFailed);
         EXPECT_THAT(run.err, HasSubstr(c.message));
+        EXPECT_THAT(run.err, Not(HasSubstr("Press Enter")));
         EXPECT_EQ(run.out, "");
     }
     // Without the companion, a scenario without one still plays.

@@ -2,7 +2,8 @@
 // What a scenario's spell fields mean to the spell-cast sink once the game has given it the spell:
 // the data it reads then, which no call to the game shows. A spell with every field at its
 // default qualifies; each field set otherwise stops it, and this says which, in the scenario's
-// words. A test pins these words against the loaded plug-in module.
+// words. Beside the scan's verdicts (scan_verdicts.h), the only place the sandbox names the sink's
+// checks of a spell's data; a test pins these words against the loaded plug-in module.
 
 #include <string>
 
