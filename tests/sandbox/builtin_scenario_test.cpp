@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -152,6 +156,40 @@ TEST_F(BuiltInScenario, TheReportIsTheSameOnEveryRun) {
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.out, run_->out);
     EXPECT_THAT(run_->out, testing::HasSubstr("Summary: 6 shots and casts"));
+}
+
+// The keys of the JSON report's top level, in the order that docs/sandbox.md lists them: the first
+// cell of each row of its table, a cell naming one key or several.
+std::vector<std::string> DocumentedReportKeys() {
+    std::istringstream docs(ReadText(VEERBOLT_SANDBOX_DOCS));
+    std::vector<std::string> keys;
+    bool inSection = false;
+    const std::regex row(R"(^\| (`[^|]*`) \|)");
+    const std::regex key("`([^`]+)`");
+    for (std::string line; std::getline(docs, line);) {
+        if (line.rfind("## ", 0) == 0) {
+            inSection = line == "## The JSON report";
+            continue;
+        }
+        std::smatch cell;
+        if (inSection && std::regex_search(line, cell, row)) {
+            const std::string names = cell[1];
+            for (std::sregex_iterator k(names.begin(), names.end(), key), end; k != end; ++k) {
+                keys.push_back((*k)[1]);
+            }
+        }
+    }
+    return keys;
+}
+
+TEST_F(BuiltInScenario, TheJsonReportsKeysComeInTheOrderTheDocsList) {
+    std::vector<std::string> written;
+    const auto ordered =
+        nlohmann::ordered_json::parse(ReadText(process_->Folder() / "report.json"));
+    for (const auto& item : ordered.items()) {
+        written.push_back(item.key());
+    }
+    EXPECT_EQ(written, DocumentedReportKeys());
 }
 
 } // namespace
