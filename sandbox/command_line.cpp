@@ -18,8 +18,11 @@
 namespace sandbox {
 namespace {
 
-constexpr const char* kVersion = "veerbolt-sandbox " VEERBOLT_VERSION " (Veerbolt " VEERBOLT_VERSION
-                                 " in a simulated Skyrim Special Edition 1.5.39)";
+// The program's own version. The plug-in it plays may be another build (--plugin), whose version
+// only loading it would tell, so this names none.
+constexpr const char* kVersion = "veerbolt-sandbox " VEERBOLT_VERSION
+                                 " (plays a Veerbolt module in a simulated Skyrim Special Edition "
+                                 "1.5.39)";
 
 constexpr const char* kFooter =
     R"(Exit codes: 0 played; 1 a plug-in would not load or a file could not be written;

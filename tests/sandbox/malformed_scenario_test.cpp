@@ -330,7 +330,7 @@ TEST(MalformedScenario, StandardOutputIsTakenWhereItIsAskedFor) {
         std::vector<std::string> arguments;
         std::string out; // how it starts
     } cases[] = {
-        {{"--version"}, "veerbolt-sandbox " VEERBOLT_VERSION " (Veerbolt " VEERBOLT_VERSION},
+        {{"--version"}, "veerbolt-sandbox " VEERBOLT_VERSION " (plays a Veerbolt module in a "},
         {{"--print-default"}, ReadText(VEERBOLT_SANDBOX_SCENARIOS "/default.json")},
         {{"--csv", "-"}, "time,projectile,kind,x,y,z,vx,vy,vz,steered,target\n"},
         {{"--json", "-", "--csv", "rows.csv"}, "{\n"},
