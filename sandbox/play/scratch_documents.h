@@ -7,8 +7,14 @@
 // the scratch folder (scratch_documents_win32.cpp).
 
 #include <memory>
+#include <string>
 
 namespace sandbox {
+
+// Throws PluginError: no documents folder can be made in `parent`, the folder for temporary files,
+// which the environment variables named in `variables` choose; `why` is the system's reason.
+[[noreturn]] void CannotMakeDocuments(const std::string& parent, const char* variables,
+                                      const std::string& why);
 
 class ScratchDocuments {
 public:

@@ -23,7 +23,8 @@ struct ScratchDocuments::State {
 ScratchDocuments::ScratchDocuments() : state_(std::make_unique<State>()) {
     std::error_code code;
     const auto temp = std::filesystem::temp_directory_path(code);
-    std::string folder = (code ? std::string("/tmp") : temp.string()) + "/veerbolt-sandbox-XXXXXX";
+    const std::string parent = code ? std::string("/tmp") : temp.string();
+    std::string folder = parent + "/veerbolt-sandbox-XXXXXX";
     int error = 0;
     const bool made = state_->held.Make(true, [&]() -> std::optional<std::string> {
         if (::mkdtemp(folder.data()) == nullptr) {
@@ -33,8 +34,7 @@ ScratchDocuments::ScratchDocuments() : state_(std::make_unique<State>()) {
         return folder;
     });
     if (!made) {
-        throw PluginError("cannot make a documents folder for the plug-in's log: " +
-                          std::string(error != 0 ? std::strerror(error) : "stopping"));
+        CannotMakeDocuments(parent, "TMPDIR", error != 0 ? std::strerror(error) : "stopping");
     }
     state_->folder = folder;
     if (const char* home = std::getenv("HOME")) {

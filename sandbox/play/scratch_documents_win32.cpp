@@ -99,6 +99,9 @@ bool RedirectImport(HMODULE module, const char* library, const char* function, v
 
 } // namespace
 
+// Where GetTempPathW looks, in its order.
+constexpr const char* kTemporaryVariables = "TMP, TEMP";
+
 struct ScratchDocuments::State {
     std::wstring folder;
     Temporary held;
@@ -107,8 +110,7 @@ struct ScratchDocuments::State {
 ScratchDocuments::ScratchDocuments() : state_(std::make_unique<State>()) {
     wchar_t temp[MAX_PATH + 1] = {};
     if (GetTempPathW(MAX_PATH + 1, temp) == 0) {
-        throw PluginError("cannot make a documents folder for the plug-in's log: " +
-                          SystemMessage(GetLastError()));
+        CannotMakeDocuments("(none)", kTemporaryVariables, SystemMessage(GetLastError()));
     }
     DWORD error = 0;
     const bool made = state_->held.Make(true, [&]() -> std::optional<std::string> {
@@ -123,8 +125,8 @@ ScratchDocuments::ScratchDocuments() : state_(std::make_unique<State>()) {
         return Utf8(*folder);
     });
     if (!made) {
-        throw PluginError("cannot make a documents folder for the plug-in's log: " +
-                          (error != 0 ? SystemMessage(error) : std::string("stopping")));
+        CannotMakeDocuments(Utf8(temp), kTemporaryVariables,
+                            error != 0 ? SystemMessage(error) : std::string("stopping"));
     }
     ScratchFolderAnsi = AnsiPath(state_->folder);
 }

@@ -202,6 +202,14 @@ TEST_F(OutputSafety, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporary) {
     }
 }
 
+TEST_F(OutputSafety, AFolderForTemporaryFilesWhereNoneCanBeMadeIsNamed) {
+    const ProgramRun run = process_.StartInShell("export TMPDIR=/proc", {"mine.json"}, "/dev/null");
+    EXPECT_EQ(run.exitCode, kFailed);
+    EXPECT_EQ(run.err,
+              "veerbolt-sandbox: cannot make a documents folder for the plug-in's log in "
+              "/proc, the folder for temporary files (TMPDIR): No such file or directory\n");
+}
+
 TEST_F(OutputSafety, AnOutputIntoAMissingFolderIsRefusedBeforePlaying) {
     const ProgramRun run = process_.Start({"mine.json", "--svg", "no/such/folder/picture.svg"});
     EXPECT_EQ(run.exitCode, kRefused);
