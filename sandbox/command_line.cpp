@@ -74,8 +74,9 @@ CLI::Validator Moment() {
                 std::from_chars(value.data(), value.data() + value.size(), seconds);
             if (error != std::errc() || end != value.data() + value.size() ||
                 !(seconds >= 0.0 && seconds <= kMaxDuration)) {
+                // An empty value (an unset variable in a script) is named as such, not quoted.
                 return "expects a moment from 0 to the scenario's duration, in seconds, not " +
-                       Excerpt(value);
+                       (value.empty() ? std::string("an empty value") : Excerpt(value));
             }
             return {};
         },

@@ -310,6 +310,11 @@ TEST(MalformedScenario, FilesThatCannotBeReadAndBadCommandLines) {
          2,
          "veerbolt-sandbox: --svg-at: expects a moment from 0 to the scenario's duration, in "
          "seconds, not nan"},
+        // As from an unset variable in a script: not the start of the scenario.
+        {{"--svg", "x.svg", "--svg-at", ""},
+         2,
+         "veerbolt-sandbox: --svg-at: expects a moment from 0 to the scenario's duration, in "
+         "seconds, not an empty value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
