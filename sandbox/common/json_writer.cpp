@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-
-#include <nlohmann/json.hpp>
+#include <iterator>
 
 #include "sandbox/common/printable_text.h"
 
@@ -66,7 +65,7 @@ void JsonWriter::String(std::string_view text) {
 namespace {
 
 // A whole number of millionths under a billion (a time or a distance to the microunit) as its
-// decimals with the zeros at the end dropped but one: what nlohmann::json writes for it too, since
+// decimals with the zeros at the end dropped but one: what AppendShortest writes for it too, since
 // at that size no shorter decimal reads back as the same double. False for any other number.
 bool AppendMillionths(std::string& out, double value) {
     const double magnitude = std::fabs(value);
@@ -94,6 +93,47 @@ bool AppendMillionths(std::string& out, double value) {
     const std::size_t last = all.find_last_not_of('0');
     out += all.substr(0, last == std::string_view::npos ? 1 : last + 1);
     return true;
+}
+
+// The shortest decimal that reads back as `value` (std::to_chars), laid out as JSON libraries write
+// a double: plainly from 1e-4 up to 1e15, a whole number with ".0"; else as d.ddde+XX, with at
+// least two digits of exponent.
+void AppendShortest(std::string& out, double value) {
+    char text[32];
+    const auto written = std::to_chars(text, std::end(text), value, std::chars_format::scientific);
+    const std::string_view all(text, static_cast<std::size_t>(written.ptr - text));
+    const std::size_t e = all.find('e');
+    std::string_view mantissa = all.substr(0, e);
+    int exponent = 0;
+    const std::string_view power = all.substr(e + (all[e + 1] == '+' ? 2 : 1));
+    std::from_chars(power.data(), power.data() + power.size(), exponent);
+    const int point = exponent + 1; // where the decimal point stands after the first digit
+    if (point <= -4 || point > 15) {
+        out += all;
+        return;
+    }
+    if (mantissa.front() == '-') {
+        out += '-';
+        mantissa.remove_prefix(1);
+    }
+    std::string digits(mantissa.substr(0, 1));
+    if (mantissa.size() > 2) {
+        digits += mantissa.substr(2);
+    }
+    const int count = static_cast<int>(digits.size());
+    if (count <= point) {
+        out += digits;
+        out.append(static_cast<std::size_t>(point - count), '0');
+        out += ".0";
+    } else if (point > 0) {
+        out.append(digits, 0, static_cast<std::size_t>(point));
+        out += '.';
+        out.append(digits, static_cast<std::size_t>(point));
+    } else {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-point), '0');
+        out += digits;
+    }
 }
 
 void AppendUnicodeEscape(std::string& out, char32_t unit) { // unit <= 0xFFFF
@@ -163,9 +203,7 @@ void AppendJsonNumber(std::string& out, double value) {
     if (AppendMillionths(out, value)) {
         return;
     }
-    char digits[64];
-    const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, static_cast<std::size_t>(end - digits));
+    AppendShortest(out, value);
 }
 
 void JsonWriter::Integer(std::int64_t value) {

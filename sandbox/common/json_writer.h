@@ -1,8 +1,8 @@
 #pragma once
 // JSON written straight into a TextWriter, laid out as a person reads it: objects and arrays one
-// member to a line, indented by two spaces, or, where asked, a whole element on one line. The
-// layout and the numbers are nlohmann::json's own (a number as its shortest form that reads back
-// the same, "1.0" for a whole double), so a document reads the same whichever way it was made.
+// member to a line, indented by two spaces, or, where asked, a whole element on one line, as
+// nlohmann::json lays a document out. A number is the shortest decimal that reads back the same
+// (std::to_chars), written as JSON libraries write a double ("1.0" for a whole one, "1e+15").
 // Strings are UTF-8, bytes that are not well-formed UTF-8 written as U+FFFD, and characters that
 // would be invisible or reorder the text (bidirectional controls, zero-width spaces) as \u escapes.
 
