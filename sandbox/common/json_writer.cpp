@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "sandbox/common/printable_text.h"
+#include "sandbox/common/text.h"
 
 namespace sandbox {
 
@@ -144,10 +145,16 @@ void AppendUnicodeEscape(std::string& out, char32_t unit) { // unit <= 0xFFFF
     }
 }
 
+// What a page's <script> element may not hold as it is: the markup that could end the element or
+// open a comment, and what older scripts took for the end of a line.
+bool EndsAScript(char32_t c) {
+    return c == '<' || c == '>' || c == '&' || c == 0x2028 || c == 0x2029;
+}
+
 // One character of a string: as it is, or escaped. Besides what JSON must escape, every character
 // that would be invisible or reorder the text around it (IsEscaped) is written as \u escapes, so
 // the document reads the same text back and shows it safely as it stands.
-void AppendJsonCharacter(std::string& out, const Utf8Char& c) {
+void AppendJsonCharacter(std::string& out, const Utf8Char& c, JsonFor use) {
     if (!c.valid) {
         out += "\xEF\xBF\xBD"; // U+FFFD REPLACEMENT CHARACTER
         return;
@@ -177,7 +184,7 @@ void AppendJsonCharacter(std::string& out, const Utf8Char& c) {
     default:
         break;
     }
-    if (!IsEscaped(c)) {
+    if (!IsEscaped(c) && !(use == JsonFor::PageScript && EndsAScript(c.codePoint))) {
         out += c.bytes;
     } else if (c.codePoint <= 0xFFFF) {
         AppendUnicodeEscape(out, c.codePoint);
@@ -204,6 +211,22 @@ void AppendJsonNumber(std::string& out, double value) {
         return;
     }
     AppendShortest(out, value);
+}
+
+void JsonWriter::Number(double value, int decimals) {
+    BeforeValue();
+    if (!std::isfinite(value)) {
+        out_.Text() += "null";
+        return;
+    }
+    std::string text = Fixed(value, decimals);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    out_.Text() += text == "-0" ? "0" : text;
 }
 
 void JsonWriter::Integer(std::int64_t value) {
@@ -248,7 +271,7 @@ void JsonWriter::Quoted(std::string_view text) {
         // Most of any text is printable ASCII, written as it is.
         std::size_t plain = at;
         while (plain < text.size() && IsPlainAscii(text[plain]) && text[plain] != '"' &&
-               text[plain] != '\\') {
+               text[plain] != '\\' && !(use_ == JsonFor::PageScript && EndsAScript(text[plain]))) {
             ++plain;
         }
         out.append(text.substr(at, plain - at));
@@ -256,7 +279,7 @@ void JsonWriter::Quoted(std::string_view text) {
             break;
         }
         const Utf8Char c = DecodeUtf8At(text, plain);
-        AppendJsonCharacter(out, c);
+        AppendJsonCharacter(out, c, use_);
         at = plain + c.bytes.size();
     }
     out += '"';
