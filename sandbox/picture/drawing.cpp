@@ -315,7 +315,7 @@ void DrawMomentView(const Scene& scene, double time, View view, std::vector<Draw
         dot.colour = p.colour;
         items.push_back(dot);
         // The aim point it turned toward in the update under way.
-        const int aim = now.update < p.aims.size() ? p.aims[now.update] : -1;
+        const int aim = now.update < p.targets.size() ? p.targets[now.update] : -1;
         if (aim >= 0) {
             const SceneActor& a = scene.actors[static_cast<std::size_t>(aim)];
             const double began = now.update == 0 ? p.launchTime : p.times[now.update - 1];

@@ -250,10 +250,10 @@ private:
                 json.Number(point.h, kPlaceDecimals);
             }
             json.EndArray();
-            json.Key("aims");
+            json.Key("targets");
             json.BeginArray();
-            for (const int aim : p.aims) {
-                json.Integer(aim);
+            for (const int target : p.targets) {
+                json.Integer(target);
             }
             json.EndArray();
             json.EndObject();

@@ -63,7 +63,7 @@ struct SceneProjectile {
     ScenePoint launch;
     std::vector<double> times;      // when each update ended: its point holds from then on
     std::vector<ScenePoint> points; // after each update
-    std::vector<int> aims;          // per update: index in Scene::actors steered at, or -1
+    std::vector<int> targets;       // per update: index in Scene::actors steered at, or -1
     Flight end = Flight::Flying;
     double endTime = 0.0;
     // Where its end is marked in each view: a hit where it hit; a miss where it was last seen,

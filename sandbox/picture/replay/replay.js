@@ -161,9 +161,9 @@ function momentItems(name, t) {
     }
     const [x, y] = project(name, now.at);
     items.push({ shape: "dot", key, x, y, size: style.dotRadius, colour: p.colour });
-    const aim = now.update < p.aims.length ? p.aims[now.update] : -1;
-    if (aim >= 0) {
-      const a = data.actors[aim];
+    const target = now.update < p.targets.length ? p.targets[now.update] : -1;
+    if (target >= 0) {
+      const a = data.actors[target];
       const began = now.update === 0 ? p.launchTime : p.times[now.update - 1];
       const point = actorAt(a, began);
       point[2] += a.aim;
