@@ -22,8 +22,8 @@ const std::vector<LegendEntry>& Legend() {
         {"aim", trail, Fixed(s.aimDash[0], 0) + " " + Fixed(s.aimDash[1], 0),
          "the aim point it turned toward in the update under way", true},
         {"ring", std::string(s.targetRing), "", "the current target", true},
-        {"hit", "#333333", "", "hit"},
-        {"miss", "#333333", "", "miss: last seen, or where it leaves the picture"},
+        {"hit", std::string(s.legendInk), "", "hit"},
+        {"miss", std::string(s.legendInk), "", "miss: last seen, or where it leaves the picture"},
     };
     return entries;
 }
@@ -54,7 +54,7 @@ std::string LegendSymbol(const LegendEntry& entry, double x, double y) {
     }
     if (entry.symbol == "miss") {
         return "<circle cx=\"" + Px(x + 11.0) + "\" cy=\"" + Px(y) + "\" r=\"" + Px(s.missRadius) +
-               "\" fill=\"#ffffff\" stroke=\"" + colour + "\" stroke-width=\"" +
+               "\" fill=\"" + XmlText(s.halo) + "\" stroke=\"" + colour + "\" stroke-width=\"" +
                Fixed(s.missWidth, 1) + "\"/>\n";
     }
     const double width = entry.symbol == "walk"  ? s.walkWidth

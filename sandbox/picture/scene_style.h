@@ -43,6 +43,16 @@ enum class StyleReader { Page, Sandbox };
     ENTRY(Colour, walk, Sandbox, "#777777")                                                       \
     ENTRY(Colour, targetRing, Page, "#000000")                                                    \
     ENTRY(Colour, hoverRing, Page, "#555555")                                                     \
+    /* The picture's page around the views: its paper, the description under the title, the */   \
+    /* remarks (what is left out, the moment, the axes), the story's lines yet to come and its */ \
+    /* second lines, the number on a projectile's badge, the legend's hit and miss. */            \
+    ENTRY(Colour, paper, Sandbox, "#ffffff")                                                      \
+    ENTRY(Colour, descriptionInk, Sandbox, "#444444")                                             \
+    ENTRY(Colour, remarkInk, Sandbox, "#666666")                                                  \
+    ENTRY(Colour, comingInk, Sandbox, "#aaaaaa")                                                  \
+    ENTRY(Colour, detailInk, Sandbox, "#555555")                                                  \
+    ENTRY(Colour, badgeInk, Sandbox, "#ffffff")                                                   \
+    ENTRY(Colour, legendInk, Sandbox, "#333333")                                                  \
                                                                                                   \
     /* Fonts: family, then each use. */                                                           \
     ENTRY(Words, fontFamily, Page, "DejaVu Sans, Verdana, sans-serif")                            \
@@ -52,6 +62,11 @@ enum class StyleReader { Page, Sandbox };
     ENTRY(Number, gridSize, Page, 10.0)                                                           \
     ENTRY(Number, tickSize, Sandbox, 9.5)                                                         \
     ENTRY(Number, haloWidth, Page, 3.5)                                                           \
+    ENTRY(Number, titleSize, Sandbox, 20.0) /* bold */                                            \
+    ENTRY(Number, headingSize, Sandbox, 14.0) /* bold: each view's, the legend's, the story's */  \
+    ENTRY(Number, descriptionSize, Sandbox, 13.0)                                                 \
+    ENTRY(Number, remarkSize, Sandbox, 12.0)                                                      \
+    ENTRY(Number, badgeSize, Sandbox, 11.0) /* bold; the story's count of projectiles too */      \
                                                                                                   \
     /* Actors: a disc from above, an upright body from the side. */                               \
     ENTRY(Number, markLeastRadius, Page, 5.0)                                                     \
@@ -126,6 +141,7 @@ enum class StyleReader { Page, Sandbox };
     /* numbers stand below the plot for the forward axis, left of it for the other, each */       \
     /* centred on its line. */                                                                    \
     ENTRY(Number, gridSpacing, Page, 90.0)                                                        \
+    ENTRY(Number, gridWidth, Page, 1.0)                                                           \
     ENTRY(Number, gridNumberBelow, Page, 13.0)                                                    \
     ENTRY(Number, gridNumberLeft, Page, 5.0)                                                      \
     ENTRY(Number, gridNumberDy, Page, 3.5)

@@ -286,7 +286,7 @@ function gridStep() {
 function grid(ctx, name, view) {
   const step = gridStep();
   const w = view.plotW, h = view.plotH;
-  ctx.strokeStyle = style.gridLine; ctx.fillStyle = style.gridText; ctx.lineWidth = 1; dash(ctx, "");
+  ctx.strokeStyle = style.gridLine; ctx.fillStyle = style.gridText; ctx.lineWidth = style.gridWidth; dash(ctx, "");
   ctx.font = style.gridSize + "px " + style.fontFamily;
   ctx.textAlign = "center";
   const uHigh = camera.u0 + w / camera.scale;
