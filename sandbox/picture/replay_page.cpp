@@ -6,6 +6,7 @@
 #include "sandbox/common/json_writer.h"
 #include "sandbox/common/printable_text.h"
 #include "sandbox/common/text_writer.h"
+#include "sandbox/picture/figures_json.h"
 #include "sandbox/picture/legend.h"
 #include "sandbox/picture/plot_frame.h"
 #include "sandbox/picture/replay_assets.h"
@@ -16,18 +17,10 @@
 namespace sandbox {
 namespace {
 
-// Places in the scene to a tenth of a unit, times to the microsecond: what the page can show.
-constexpr int kPlaceDecimals = 1;
+// Times to the microsecond, pixels to a thousandth: what the page can show.
 constexpr int kTimeDecimals = 6;
 constexpr int kPixelDecimals = 3;
-
-void Point(JsonWriter& json, const ScenePoint& p) {
-    json.BeginArray(true);
-    json.Number(p.u, kPlaceDecimals);
-    json.Number(p.v, kPlaceDecimals);
-    json.Number(p.h, kPlaceDecimals);
-    json.EndArray();
-}
+constexpr int kStyleDecimals = 6;
 
 void Time(JsonWriter& json, std::string_view key, double time) {
     json.Key(key);
@@ -52,7 +45,7 @@ const char* StoryKindName(StoryKind kind) {
 
 // The style table's entries, each written as its type is.
 void StyleValue(JsonWriter& json, double value) {
-    json.Number(value, kPixelDecimals);
+    json.Number(value, kStyleDecimals);
 }
 void StyleValue(JsonWriter& json, std::string_view value) {
     json.String(value);
@@ -125,8 +118,6 @@ public:
         json.Key("width");
         json.Number(f.plotWidth, kPixelDecimals);
         json.EndObject();
-        json.Key("playerAt");
-        Point(json, {0.0, 0.0, scene_.axes.origin.z});
         json.Key("axes");
         json.BeginObject(true);
         json.Key("origin");
@@ -147,10 +138,9 @@ public:
         }
         json.EndArray();
         Style(json);
+        WriteFigures(json, MomentFigures(scene_));
+        Homing();
         Actors();
-        Projectiles();
-        Numbers();
-        Timeline();
         Shots();
         StoryLines();
         Legends();
@@ -158,22 +148,7 @@ public:
     }
 
 private:
-    void Labels(std::string_view key, const std::vector<LabelFrom>& labels) {
-        json_.Key(key);
-        json_.BeginArray();
-        for (const LabelFrom& label : labels) {
-            json_.BeginArray();
-            json_.Number(label.time, kTimeDecimals);
-            if (label.side) {
-                json_.Integer(static_cast<std::int64_t>(*label.side));
-            } else {
-                json_.Null();
-            }
-            json_.EndArray();
-        }
-        json_.EndArray();
-    }
-
+    // For the inspector: each drawn actor's name, outcome and distance.
     void Actors() {
         JsonWriter& json = json_;
         json.Key("actors");
@@ -184,23 +159,7 @@ private:
             json.BeginObject(true);
             json.Member("name", a.name);
             json.Member("outcome", OutcomeName(a.outcome));
-            json.Member("note", a.note);
-            json.Member("colour", a.colour);
-            json.Key("r");
-            json.Number(a.radius, kPlaceDecimals);
-            json.Key("height");
-            json.Number(a.height, kPlaceDecimals);
-            json.Key("aim");
-            json.Number(a.aimHeight, kPlaceDecimals);
-            json.Key("start");
-            Point(json, a.start);
-            json.Key("end");
-            Point(json, a.end);
-            json.Member("outlier", a.outlier);
             json.Member("distance", a.distance);
-            json.Member("yields", a.outcome == ActorOutcome::PassedOver);
-            Labels("top", a.topLabel);
-            Labels("side", a.sideLabel);
             json.EndObject();
         }
         json.EndArray();
@@ -214,97 +173,8 @@ private:
         return found == pageIndex_.end() ? -1 : found->second;
     }
 
-    void Projectiles() {
+    void Homing() {
         JsonWriter& json = json_;
-        json.Key("projectiles");
-        json.BeginArray();
-        for (std::size_t i = 0; i < scene_.projectiles.size(); ++i) {
-            const SceneProjectile& p = scene_.projectiles[i];
-            json.BeginObject(true);
-            json.Member("id", p.id);
-            json.Member("colour", p.colour);
-            json.Member("steered", p.steered);
-            json.Member("end", FlightName(p.end));
-            Time(json, "endTime", p.endTime);
-            json.Member("hitActor", p.hitActor ? static_cast<int>(*p.hitActor) : -1);
-            json.Member("outcome", report_.projectiles[i].outcome);
-            Time(json, "launchTime", p.launchTime);
-            json.Key("launch");
-            Point(json, p.launch);
-            json.Key("endMarks");
-            json.BeginArray();
-            Point(json, p.endMark[0]);
-            Point(json, p.endMark[1]);
-            json.EndArray();
-            json.Key("times");
-            json.BeginArray();
-            for (const double time : p.times) {
-                json.Number(time, kTimeDecimals);
-            }
-            json.EndArray();
-            json.Key("path");
-            json.BeginArray();
-            for (const ScenePoint& point : p.points) {
-                json.Number(point.u, kPlaceDecimals);
-                json.Number(point.v, kPlaceDecimals);
-                json.Number(point.h, kPlaceDecimals);
-            }
-            json.EndArray();
-            json.Key("targets");
-            json.BeginArray();
-            for (const int target : p.targets) {
-                json.Integer(target);
-            }
-            json.EndArray();
-            json.EndObject();
-        }
-        json.EndArray();
-    }
-
-    void Numbers() {
-        JsonWriter& json = json_;
-        json.Key("numbers");
-        json.BeginObject();
-        for (const View view : {View::Top, View::Side}) {
-            json.Key(view == View::Top ? "top" : "side");
-            json.BeginArray();
-            for (const NumberSpot& spot : scene_.Numbers(view)) {
-                json.BeginObject(true);
-                json.Key("at");
-                Point(json, spot.at);
-                json.Key("dx");
-                json.Number(spot.dx, kPixelDecimals);
-                json.Key("dy");
-                json.Number(spot.dy, kPixelDecimals);
-                json.Member("anchor", spot.endAnchored ? "end" : "start");
-                json.Member("colour", spot.colour);
-                json.Key("texts");
-                json.BeginArray();
-                for (const NumberSpot::Text& text : spot.texts) {
-                    json.BeginArray();
-                    json.Number(text.time, kTimeDecimals);
-                    json.String(text.text);
-                    json.EndArray();
-                }
-                json.EndArray();
-                json.EndObject();
-            }
-            json.EndArray();
-        }
-        json.EndObject();
-    }
-
-    void Timeline() {
-        JsonWriter& json = json_;
-        json.Key("targets");
-        json.BeginArray(true);
-        for (const Scene::Target& target : scene_.targets) {
-            json.BeginArray();
-            json.Number(target.time, kTimeDecimals);
-            json.Integer(target.actor);
-            json.EndArray();
-        }
-        json.EndArray();
         json.Key("homing");
         json.BeginArray(true);
         for (const double time : scene_.homingSwitches) {

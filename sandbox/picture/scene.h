@@ -50,6 +50,7 @@ struct SceneActor {
     std::vector<std::size_t> hits;              // index in Scene::projectiles of each hit on it
 
     ScenePoint At(double time, double duration) const;
+    bool Walks() const { return start.u != end.u || start.v != end.v || start.h != end.h; }
     const std::vector<LabelFrom>& Labels(View view) const {
         return view == View::Top ? topLabel : sideLabel;
     }
