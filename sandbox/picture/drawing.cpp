@@ -62,13 +62,12 @@ private:
     }
 
     std::optional<DrawItem> Item(const Figure& f) const {
-        if (time_ < f.from || time_ >= f.until || (f.with && !drawn_[*f.with])) {
-            return std::nullopt;
+        if (time_ < f.from || time_ >= f.until || (f.with && !drawn_[*f.with]) || f.atPointer) {
+            return std::nullopt; // (a picture has no pointer)
         }
         const std::optional<const Choice*> chosen = Chosen(f);
-        if (!chosen || (f.yields && box_.scale < box_.fitScale * kSceneStyle.zoomedOutBelow) ||
-            f.atPointer) {
-            return std::nullopt; // no pointer here
+        if (!chosen || (f.yields && box_.scale < box_.fitScale * kSceneStyle.zoomedOutBelow)) {
+            return std::nullopt;
         }
         const Choice* choice = *chosen;
         const DrawItem* owner = nullptr;

@@ -4,8 +4,8 @@
 // are drawn in, the actors too far off for the frame, which side of its mark each name goes as
 // the actors walk, each projectile's flight and its number, and the notes on what is left out.
 // Places are in the player's axes (scene units: u ahead, v to the left, h up); a view turns them
-// into pixels with its scale. The SVG writer draws the scene at a moment, or the whole story, and
-// the replay page draws it from its data at any moment: neither decides anything of its own.
+// into pixels with its scale. Each view's figures (figures.h) are made from it; the SVG writer and
+// the replay page only read them, and neither decides anything of its own.
 
 #include <array>
 #include <cstddef>
