@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-
-#include <nlohmann/json.hpp>
+#include <iterator>
 
 #include "sandbox/common/printable_text.h"
+#include "sandbox/common/text.h"
 
 namespace sandbox {
 
@@ -66,7 +66,7 @@ void JsonWriter::String(std::string_view text) {
 namespace {
 
 // A whole number of millionths under a billion (a time or a distance to the microunit) as its
-// decimals with the zeros at the end dropped but one: what nlohmann::json writes for it too, since
+// decimals with the zeros at the end dropped but one: what AppendShortest writes for it too, since
 // at that size no shorter decimal reads back as the same double. False for any other number.
 bool AppendMillionths(std::string& out, double value) {
     const double magnitude = std::fabs(value);
@@ -96,6 +96,47 @@ bool AppendMillionths(std::string& out, double value) {
     return true;
 }
 
+// The shortest decimal that reads back as `value` (std::to_chars), laid out as JSON libraries write
+// a double: plainly from 1e-4 up to 1e15, a whole number with ".0"; else as d.ddde+XX, with at
+// least two digits of exponent.
+void AppendShortest(std::string& out, double value) {
+    char text[32];
+    const auto written = std::to_chars(text, std::end(text), value, std::chars_format::scientific);
+    const std::string_view all(text, static_cast<std::size_t>(written.ptr - text));
+    const std::size_t e = all.find('e');
+    std::string_view mantissa = all.substr(0, e);
+    int exponent = 0;
+    const std::string_view power = all.substr(e + (all[e + 1] == '+' ? 2 : 1));
+    std::from_chars(power.data(), power.data() + power.size(), exponent);
+    const int point = exponent + 1; // where the decimal point stands after the first digit
+    if (point <= -4 || point > 15) {
+        out += all;
+        return;
+    }
+    if (mantissa.front() == '-') {
+        out += '-';
+        mantissa.remove_prefix(1);
+    }
+    std::string digits(mantissa.substr(0, 1));
+    if (mantissa.size() > 2) {
+        digits += mantissa.substr(2);
+    }
+    const int count = static_cast<int>(digits.size());
+    if (count <= point) {
+        out += digits;
+        out.append(static_cast<std::size_t>(point - count), '0');
+        out += ".0";
+    } else if (point > 0) {
+        out.append(digits, 0, static_cast<std::size_t>(point));
+        out += '.';
+        out.append(digits, static_cast<std::size_t>(point));
+    } else {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-point), '0');
+        out += digits;
+    }
+}
+
 void AppendUnicodeEscape(std::string& out, char32_t unit) { // unit <= 0xFFFF
     constexpr char kDigits[] = "0123456789abcdef";
     out += "\\u";
@@ -104,10 +145,16 @@ void AppendUnicodeEscape(std::string& out, char32_t unit) { // unit <= 0xFFFF
     }
 }
 
+// What a page's <script> element may not hold as it is: the markup that could end the element or
+// open a comment, and what older scripts took for the end of a line.
+bool EndsAScript(char32_t c) {
+    return c == '<' || c == '>' || c == '&' || c == 0x2028 || c == 0x2029;
+}
+
 // One character of a string: as it is, or escaped. Besides what JSON must escape, every character
 // that would be invisible or reorder the text around it (IsEscaped) is written as \u escapes, so
 // the document reads the same text back and shows it safely as it stands.
-void AppendJsonCharacter(std::string& out, const Utf8Char& c) {
+void AppendJsonCharacter(std::string& out, const Utf8Char& c, JsonFor use) {
     if (!c.valid) {
         out += "\xEF\xBF\xBD"; // U+FFFD REPLACEMENT CHARACTER
         return;
@@ -137,7 +184,7 @@ void AppendJsonCharacter(std::string& out, const Utf8Char& c) {
     default:
         break;
     }
-    if (!IsEscaped(c)) {
+    if (!IsEscaped(c) && !(use == JsonFor::PageScript && EndsAScript(c.codePoint))) {
         out += c.bytes;
     } else if (c.codePoint <= 0xFFFF) {
         AppendUnicodeEscape(out, c.codePoint);
@@ -163,9 +210,23 @@ void AppendJsonNumber(std::string& out, double value) {
     if (AppendMillionths(out, value)) {
         return;
     }
-    char digits[64];
-    const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, static_cast<std::size_t>(end - digits));
+    AppendShortest(out, value);
+}
+
+void JsonWriter::Number(double value, int decimals) {
+    BeforeValue();
+    if (!std::isfinite(value)) {
+        out_.Text() += "null";
+        return;
+    }
+    std::string text = Fixed(value, decimals);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    out_.Text() += text == "-0" ? "0" : text;
 }
 
 void JsonWriter::Integer(std::int64_t value) {
@@ -210,7 +271,7 @@ void JsonWriter::Quoted(std::string_view text) {
         // Most of any text is printable ASCII, written as it is.
         std::size_t plain = at;
         while (plain < text.size() && IsPlainAscii(text[plain]) && text[plain] != '"' &&
-               text[plain] != '\\') {
+               text[plain] != '\\' && !(use_ == JsonFor::PageScript && EndsAScript(text[plain]))) {
             ++plain;
         }
         out.append(text.substr(at, plain - at));
@@ -218,7 +279,7 @@ void JsonWriter::Quoted(std::string_view text) {
             break;
         }
         const Utf8Char c = DecodeUtf8At(text, plain);
-        AppendJsonCharacter(out, c);
+        AppendJsonCharacter(out, c, use_);
         at = plain + c.bytes.size();
     }
     out += '"';

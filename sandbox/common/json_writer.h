@@ -1,10 +1,12 @@
 #pragma once
 // JSON written straight into a TextWriter, laid out as a person reads it: objects and arrays one
-// member to a line, indented by two spaces, or, where asked, a whole element on one line. The
-// layout and the numbers are nlohmann::json's own (a number as its shortest form that reads back
-// the same, "1.0" for a whole double), so a document reads the same whichever way it was made.
+// member to a line, indented by two spaces, or, where asked, a whole element on one line, as
+// nlohmann::json lays a document out. A number is the shortest decimal that reads back the same
+// (std::to_chars), written as JSON libraries write a double ("1.0" for a whole one, "1e+15").
 // Strings are UTF-8, bytes that are not well-formed UTF-8 written as U+FFFD, and characters that
 // would be invisible or reorder the text (bidirectional controls, zero-width spaces) as \u escapes.
+// A document for a page's <script> element escapes < > & and the line and paragraph separators
+// too, so that nothing in it can end the element, open a comment or end a line of the script.
 
 #include <cstdint>
 #include <string_view>
@@ -15,9 +17,11 @@
 
 namespace sandbox {
 
+enum class JsonFor { File, PageScript };
+
 class JsonWriter {
 public:
-    explicit JsonWriter(TextWriter& out) : out_(out) {}
+    explicit JsonWriter(TextWriter& out, JsonFor use = JsonFor::File) : out_(out), use_(use) {}
 
     // `oneLine`: the whole object or array on one line, with no space anywhere.
     void BeginObject(bool oneLine = false) { Open('{', oneLine); }
@@ -32,6 +36,9 @@ public:
     // A whole value already written as JSON on one line: for many elements of one shape.
     void Written(std::string_view json);
     void Number(double value); // not finite: null
+    // At most `decimals` decimals, the zeros at the end dropped, a whole number without a point:
+    // as much as a page can show, in as few bytes.
+    void Number(double value, int decimals);
     void Integer(std::int64_t value);
     void Bool(bool value);
     void Null();
@@ -52,6 +59,7 @@ private:
     void Quoted(std::string_view text);
 
     TextWriter& out_;
+    JsonFor use_;
     std::vector<Level> levels_;
     bool afterKey_ = false;
 };

@@ -37,10 +37,8 @@ public:
     }
 
     std::size_t PlaceAll() {
-        const bool walking =
-            std::any_of(scene_.actors.begin(), scene_.actors.end(), [](const auto& a) {
-                return a.start.u != a.end.u || a.start.v != a.end.v || a.start.h != a.end.h;
-            });
+        const bool walking = std::any_of(scene_.actors.begin(), scene_.actors.end(),
+                                         [](const SceneActor& a) { return a.Walks(); });
         const std::size_t placements =
             walking ? std::clamp<std::size_t>(
                           static_cast<std::size_t>(std::ceil(scene_.duration / kPlacedEvery)), 1,

@@ -1,6 +1,7 @@
 #include "sandbox/picture/legend.h"
 
 #include "sandbox/common/text.h"
+#include "sandbox/picture/figures.h"
 #include "sandbox/picture/scene_style.h"
 #include "sandbox/picture/svg_builder.h"
 
@@ -9,7 +10,7 @@ namespace sandbox {
 const std::vector<LegendEntry>& Legend() {
     const SceneStyle& s = kSceneStyle;
     const std::string trail(s.palette[0]);
-    const std::string unsteered = Fixed(s.unsteeredDash[0], 0) + " " + Fixed(s.unsteeredDash[1], 0);
+    const std::string unsteered = DashPattern(s.unsteeredDash);
     static const std::vector<LegendEntry> entries = {
         {"player", std::string(s.player), "", "the player, looking right"},
         {"actor", std::string(s.hit), "", "actor hit by a projectile"},
@@ -19,11 +20,11 @@ const std::vector<LegendEntry>& Legend() {
          "an actor's walk; dashed outline: where it ends"},
         {"trail", trail, "", "projectile steered by Veerbolt (number: its id)"},
         {"trail", trail, unsteered, "projectile never steered: flew as the game moved it"},
-        {"aim", trail, Fixed(s.aimDash[0], 0) + " " + Fixed(s.aimDash[1], 0),
+        {"aim", trail, DashPattern(s.aimDash),
          "the aim point it turned toward in the update under way", true},
         {"ring", std::string(s.targetRing), "", "the current target", true},
-        {"hit", "#333333", "", "hit"},
-        {"miss", "#333333", "", "miss: last seen, or where it leaves the picture"},
+        {"hit", std::string(s.legendInk), "", "hit"},
+        {"miss", std::string(s.legendInk), "", "miss: last seen, or where it leaves the picture"},
     };
     return entries;
 }
@@ -54,7 +55,7 @@ std::string LegendSymbol(const LegendEntry& entry, double x, double y) {
     }
     if (entry.symbol == "miss") {
         return "<circle cx=\"" + Px(x + 11.0) + "\" cy=\"" + Px(y) + "\" r=\"" + Px(s.missRadius) +
-               "\" fill=\"#ffffff\" stroke=\"" + colour + "\" stroke-width=\"" +
+               "\" fill=\"" + XmlText(s.halo) + "\" stroke=\"" + colour + "\" stroke-width=\"" +
                Fixed(s.missWidth, 1) + "\"/>\n";
     }
     const double width = entry.symbol == "walk"  ? s.walkWidth

@@ -1,12 +1,12 @@
 #include "sandbox/picture/replay_page.h"
 
-#include <cmath>
 #include <map>
+#include <utility>
 
-#include <nlohmann/json.hpp>
-
+#include "sandbox/common/json_writer.h"
 #include "sandbox/common/printable_text.h"
-#include "sandbox/common/text.h"
+#include "sandbox/common/text_writer.h"
+#include "sandbox/picture/figures_json.h"
 #include "sandbox/picture/legend.h"
 #include "sandbox/picture/plot_frame.h"
 #include "sandbox/picture/replay_assets.h"
@@ -17,42 +17,14 @@
 namespace sandbox {
 namespace {
 
-// Numbers with no more digits than the page can show: a world of many actors stays small.
-std::string Number(double value, int digits) {
-    std::string out = Fixed(std::isfinite(value) ? value : 0.0, digits);
-    if (out.find('.') != std::string::npos) {
-        while (out.back() == '0') {
-            out.pop_back();
-        }
-        if (out.back() == '.') {
-            out.pop_back();
-        }
-    }
-    return out == "-0" ? "0" : out;
-}
+// Times to the microsecond, pixels to a thousandth: what the page can show.
+constexpr int kTimeDecimals = 6;
+constexpr int kPixelDecimals = 3;
+constexpr int kStyleDecimals = 6;
 
-// A JSON string in ASCII, with "<" escaped too: nothing a name holds can end the script element.
-std::string Text(std::string_view text) {
-    const std::string dumped = nlohmann::json(std::string(text))
-                                   .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-    std::string out;
-    out.reserve(dumped.size());
-    for (const char c : dumped) {
-        if (c == '<') {
-            out += "\\u003c";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string Point(const ScenePoint& p) {
-    return "[" + Number(p.u, 1) + "," + Number(p.v, 1) + "," + Number(p.h, 1) + "]";
-}
-
-std::string Bool(bool value) {
-    return value ? "true" : "false";
+void Time(JsonWriter& json, std::string_view key, double time) {
+    json.Key(key);
+    json.Number(time, kTimeDecimals);
 }
 
 const char* StoryKindName(StoryKind kind) {
@@ -71,138 +43,126 @@ const char* StoryKindName(StoryKind kind) {
     return "log";
 }
 
-// The table of how the scene is drawn, as far as the page draws it (the colours of outcomes and
-// projectiles come decided with each actor and projectile).
-std::string StyleJson() {
-    const SceneStyle& s = kSceneStyle;
-    auto colour = [](std::string_view c) { return Text(c); };
-    auto pair = [](const std::array<double, 2>& a) {
-        return "[" + Number(a[0], 3) + "," + Number(a[1], 3) + "]";
-    };
-    auto places = [](const std::array<LabelPlace, 4>& all) {
-        std::string out = "[";
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            const LabelPlace& p = all[i];
-            out += (i == 0 ? "" : ",") + std::string("{\"side\":") + Text(p.side) +
-                   ",\"dxPerRadius\":" + Number(p.dxPerRadius, 3) + ",\"dx0\":" + Number(p.dx0, 3) +
-                   ",\"dyPerRadius\":" + Number(p.dyPerRadius, 3) + ",\"dy0\":" + Number(p.dy0, 3) +
-                   ",\"anchor\":" + Text(p.anchor) + "}";
-        }
-        return out + "]";
-    };
-    std::string triangle = "[";
-    for (std::size_t i = 0; i < s.playerTriangle.size(); ++i) {
-        triangle += (i == 0 ? "" : ",") + Number(s.playerTriangle[i], 3);
+// The style table's entries, each written as its type is.
+void StyleValue(JsonWriter& json, double value) {
+    json.Number(value, kStyleDecimals);
+}
+void StyleValue(JsonWriter& json, std::string_view value) {
+    json.String(value);
+}
+void StyleValue(JsonWriter& json, const LabelPlace& place) {
+    json.BeginObject(true);
+    json.Member("side", place.side);
+    json.Key("dxPerRadius");
+    StyleValue(json, place.dxPerRadius);
+    json.Key("dx0");
+    StyleValue(json, place.dx0);
+    json.Key("dyPerRadius");
+    StyleValue(json, place.dyPerRadius);
+    json.Key("dy0");
+    StyleValue(json, place.dy0);
+    json.Member("anchor", place.anchor);
+    json.EndObject();
+}
+template <class Value, std::size_t Size>
+void StyleValue(JsonWriter& json, const std::array<Value, Size>& values) {
+    json.BeginArray(true);
+    for (const Value& value : values) {
+        StyleValue(json, value);
     }
-    triangle += "]";
-    return std::string("{") + "\"passedOver\":" + colour(s.passedOver) +
-           ",\"player\":" + colour(s.player) + ",\"background\":" + colour(s.background) +
-           ",\"gridLine\":" + colour(s.gridLine) + ",\"gridText\":" + colour(s.gridText) +
-           ",\"name\":" + colour(s.name) + ",\"note\":" + colour(s.note) +
-           ",\"halo\":" + colour(s.halo) + ",\"targetRing\":" + colour(s.targetRing) +
-           ",\"hoverRing\":" + colour(s.hoverRing) + ",\"fontFamily\":" + Text(s.fontFamily) +
-           ",\"nameSize\":" + Number(s.nameSize, 3) + ",\"noteSize\":" + Number(s.noteSize, 3) +
-           ",\"numberSize\":" + Number(s.numberSize, 3) + ",\"gridSize\":" + Number(s.gridSize, 3) +
-           ",\"haloWidth\":" + Number(s.haloWidth, 3) +
-           ",\"markLeastRadius\":" + Number(s.markLeastRadius, 3) +
-           ",\"bodyLeastWidth\":" + Number(s.bodyLeastWidth, 3) +
-           ",\"markOpacity\":" + Number(s.markOpacity, 3) +
-           ",\"markStroke\":" + Number(s.markStroke, 3) + ",\"ringGap\":" + Number(s.ringGap, 3) +
-           ",\"targetRingWidth\":" + Number(s.targetRingWidth, 3) +
-           ",\"hoverRingWidth\":" + Number(s.hoverRingWidth, 3) +
-           ",\"topLabels\":" + places(s.topLabels) + ",\"sideLabels\":" + places(s.sideLabels) +
-           ",\"noteBelowName\":" + Number(s.noteBelowName, 3) + ",\"playerTriangle\":" + triangle +
-           ",\"playerHeight\":" + Number(s.playerHeight, 3) +
-           ",\"playerWidth\":" + Number(s.playerWidth, 3) +
-           ",\"playerLabelDx\":" + Number(s.playerLabelDx, 3) +
-           ",\"playerLabelDyTop\":" + Number(s.playerLabelDyTop, 3) +
-           ",\"playerLabelDySide\":" + Number(s.playerLabelDySide, 3) +
-           ",\"trailWidth\":" + Number(s.trailWidth, 3) +
-           ",\"unsteeredDash\":" + pair(s.unsteeredDash) +
-           ",\"dotRadius\":" + Number(s.dotRadius, 3) + ",\"crossHalf\":" + Number(s.crossHalf, 3) +
-           ",\"crossWidth\":" + Number(s.crossWidth, 3) +
-           ",\"crossUnderWidth\":" + Number(s.crossUnderWidth, 3) +
-           ",\"missRadius\":" + Number(s.missRadius, 3) +
-           ",\"missWidth\":" + Number(s.missWidth, 3) + ",\"aimRadius\":" + Number(s.aimRadius, 3) +
-           ",\"aimDash\":" + pair(s.aimDash) + ",\"aimWidth\":" + Number(s.aimWidth, 3) +
-           ",\"numberDx\":" + Number(s.numberDx, 3) + ",\"numberDy\":" + Number(s.numberDy, 3) +
-           ",\"numberLeftDx\":" + Number(s.numberLeftDx, 3) +
-           ",\"numberRightRoom\":" + Number(s.numberRightRoom, 3) +
-           ",\"diamondHalf\":" + Number(s.diamondHalf, 3) +
-           ",\"edgeInset\":" + Number(s.edgeInset, 3) +
-           ",\"edgeLabelDx\":" + Number(s.edgeLabelDx, 3) +
-           ",\"edgeLabelDyBelow\":" + Number(s.edgeLabelDyBelow, 3) +
-           ",\"edgeLabelDyAbove\":" + Number(s.edgeLabelDyAbove, 3) +
-           ",\"gridSpacing\":" + Number(s.gridSpacing, 3) +
-           ",\"gridNumberBelow\":" + Number(s.gridNumberBelow, 3) +
-           ",\"gridNumberLeft\":" + Number(s.gridNumberLeft, 3) +
-           ",\"gridNumberDy\":" + Number(s.gridNumberDy, 3) + "}";
+    json.EndArray();
+}
+
+// The entries of the scene's style that the page reads.
+void Style(JsonWriter& json) {
+    json.Key("style");
+    json.BeginObject(true);
+#define VEERBOLT_STYLE_FOR_PAGE(type, name, reader, ...)                                           \
+    if (StyleReader::reader == StyleReader::Page) {                                                \
+        json.Key(#name);                                                                           \
+        StyleValue(json, kSceneStyle.name);                                                        \
+    }
+    VEERBOLT_SCENE_STYLE(VEERBOLT_STYLE_FOR_PAGE)
+#undef VEERBOLT_STYLE_FOR_PAGE
+    json.EndObject();
 }
 
 class DataWriter {
 public:
-    explicit DataWriter(const Report& report) : report_(report), scene_(BuildScene(report)) {}
+    DataWriter(const Report& report, JsonWriter& json)
+        : report_(report), scene_(BuildScene(report)), json_(json) {}
 
-    std::string Write() {
+    void Write() {
+        JsonWriter& json = json_;
         const PlotFrame& f = scene_.frame;
-        std::string out = "{";
-        out += "\"name\":" + Text(report_.scenario().name);
-        out += ",\"title\":" + Text(scene_.title);
-        out += ",\"description\":" + Text(Printable(report_.scenario().description));
-        out += ",\"leftOut\":" + Text(scene_.leftOut);
-        out += ",\"duration\":" + Number(scene_.duration, 6);
-        out += ",\"step\":" + Number(scene_.step, 9);
-        out += ",\"frame\":{\"u\":[" + Number(f.u.low, 3) + "," + Number(f.u.high, 3) +
-               "],\"v\":[" + Number(f.v.low, 3) + "," + Number(f.v.high, 3) + "],\"h\":[" +
-               Number(f.h.low, 3) + "," + Number(f.h.high, 3) +
-               "],\"scale\":" + Number(f.scale, 9) + ",\"width\":" + Number(f.plotWidth, 3) + "}";
-        out += ",\"playerAt\":" + Point({0.0, 0.0, scene_.axes.origin.z});
-        out += ",\"axes\":{\"origin\":[" + Number(scene_.axes.origin.x, 3) + "," +
-               Number(scene_.axes.origin.y, 3) + "," + Number(scene_.axes.origin.z, 3) +
-               "],\"fx\":" + Number(scene_.axes.fx, 12) + ",\"fy\":" + Number(scene_.axes.fy, 12) +
-               "}";
-        out += ",\"gridSteps\":[";
-        for (std::size_t i = 0; i < RoundSteps().size(); ++i) {
-            out += (i == 0 ? "" : ",") + Number(RoundSteps()[i], 3);
+        json.BeginObject();
+        json.Member("name", report_.scenario().name);
+        json.Member("title", scene_.title);
+        json.Member("description", Printable(report_.scenario().description));
+        json.Member("leftOut", scene_.leftOut);
+        Time(json, "duration", scene_.duration);
+        json.Key("step");
+        json.Number(scene_.step, 9);
+        json.Key("frame");
+        json.BeginObject(true);
+        for (const auto& [key, range] :
+             {std::pair{"u", f.u}, std::pair{"v", f.v}, std::pair{"h", f.h}}) {
+            json.Key(key);
+            json.BeginArray();
+            json.Number(range.low, kPixelDecimals);
+            json.Number(range.high, kPixelDecimals);
+            json.EndArray();
         }
-        out += "],\"style\":" + StyleJson();
-        Actors(out);
-        Projectiles(out);
-        Numbers(out);
-        Timeline(out);
-        Shots(out);
-        StoryLines(out);
-        Legends(out);
-        out += "}";
-        return out;
+        json.Key("scale");
+        json.Number(f.scale, 9);
+        json.Key("width");
+        json.Number(f.plotWidth, kPixelDecimals);
+        json.EndObject();
+        json.Key("axes");
+        json.BeginObject(true);
+        json.Key("origin");
+        json.BeginArray();
+        json.Number(scene_.axes.origin.x, kPixelDecimals);
+        json.Number(scene_.axes.origin.y, kPixelDecimals);
+        json.Number(scene_.axes.origin.z, kPixelDecimals);
+        json.EndArray();
+        json.Key("fx");
+        json.Number(scene_.axes.fx, 12);
+        json.Key("fy");
+        json.Number(scene_.axes.fy, 12);
+        json.EndObject();
+        json.Key("gridSteps");
+        json.BeginArray(true);
+        for (const double step : RoundSteps()) {
+            json.Number(step, kPixelDecimals);
+        }
+        json.EndArray();
+        Style(json);
+        WriteFigures(json, MomentFigures(scene_));
+        Homing();
+        Actors();
+        Shots();
+        StoryLines();
+        Legends();
+        json.EndObject();
     }
 
 private:
-    static std::string Labels(const std::vector<LabelFrom>& labels) {
-        std::string out = "[";
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            out += (i == 0 ? "[" : ",[") + Number(labels[i].time, 6) + "," +
-                   (labels[i].side ? std::to_string(*labels[i].side) : "null") + "]";
-        }
-        return out + "]";
-    }
-
-    void Actors(std::string& out) {
-        out += ",\"actors\":[";
+    // For the inspector: each drawn actor's name, outcome and distance.
+    void Actors() {
+        JsonWriter& json = json_;
+        json.Key("actors");
+        json.BeginArray();
         for (std::size_t k = 0; k < scene_.actors.size(); ++k) {
             const SceneActor& a = scene_.actors[k];
             pageIndex_.emplace(a.actor, static_cast<int>(k));
-            out += k == 0 ? "\n" : ",\n";
-            out += "{\"name\":" + Text(a.name) + ",\"outcome\":\"" + OutcomeName(a.outcome) +
-                   "\",\"note\":" + Text(a.note) + ",\"colour\":" + Text(a.colour) +
-                   ",\"r\":" + Number(a.radius, 1) + ",\"height\":" + Number(a.height, 1) +
-                   ",\"aim\":" + Number(a.aimHeight, 1) + ",\"start\":" + Point(a.start) +
-                   ",\"end\":" + Point(a.end) + ",\"outlier\":" + Bool(a.outlier) +
-                   ",\"distance\":" + Text(a.distance) +
-                   ",\"yields\":" + Bool(a.outcome == ActorOutcome::PassedOver) +
-                   ",\"top\":" + Labels(a.topLabel) + ",\"side\":" + Labels(a.sideLabel) + "}";
+            json.BeginObject(true);
+            json.Member("name", a.name);
+            json.Member("outcome", OutcomeName(a.outcome));
+            json.Member("distance", a.distance);
+            json.EndObject();
         }
-        out += "]";
+        json.EndArray();
     }
 
     int PageIndex(std::optional<std::size_t> actor) const {
@@ -213,80 +173,31 @@ private:
         return found == pageIndex_.end() ? -1 : found->second;
     }
 
-    void Projectiles(std::string& out) const {
-        out += ",\"projectiles\":[";
-        for (std::size_t i = 0; i < scene_.projectiles.size(); ++i) {
-            const SceneProjectile& p = scene_.projectiles[i];
-            const ProjectileReport& r = report_.projectiles[i];
-            out += i == 0 ? "\n" : ",\n";
-            out +=
-                "{\"id\":" + std::to_string(p.id) + ",\"colour\":" + Text(p.colour) +
-                ",\"steered\":" + Bool(p.steered) + ",\"end\":\"" + FlightName(p.end) +
-                "\",\"endTime\":" + Number(p.endTime, 6) +
-                ",\"hitActor\":" + std::to_string(p.hitActor ? static_cast<int>(*p.hitActor) : -1) +
-                ",\"outcome\":" + Text(r.outcome) + ",\"launchTime\":" + Number(p.launchTime, 6) +
-                ",\"launch\":" + Point(p.launch) + ",\"endMarks\":[" + Point(p.endMark[0]) + "," +
-                Point(p.endMark[1]) + "]";
-            std::string times, path, aims;
-            for (std::size_t u = 0; u < p.points.size(); ++u) {
-                const char* comma = u == 0 ? "" : ",";
-                times += comma + Number(p.times[u], 6);
-                const std::string point = Point(p.points[u]);
-                path += comma + point.substr(1, point.size() - 2);
-                aims += comma + std::to_string(p.aims[u]);
-            }
-            out += ",\"times\":[" + times + "],\"path\":[" + path + "],\"aims\":[" + aims + "]}";
+    void Homing() {
+        JsonWriter& json = json_;
+        json.Key("homing");
+        json.BeginArray(true);
+        for (const Scene::HomingSwitch& change : scene_.homingSwitches) {
+            json.Number(change.time, kTimeDecimals);
         }
-        out += "]";
-    }
-
-    void Numbers(std::string& out) const {
-        out += ",\"numbers\":{";
-        for (const View view : {View::Top, View::Side}) {
-            out += view == View::Top ? "\"top\":[" : ",\"side\":[";
-            const std::vector<NumberSpot>& spots = scene_.Numbers(view);
-            for (std::size_t k = 0; k < spots.size(); ++k) {
-                const NumberSpot& spot = spots[k];
-                out += (k == 0 ? "" : ",") + std::string("{\"at\":") + Point(spot.at) +
-                       ",\"dx\":" + Number(spot.dx, 3) + ",\"dy\":" + Number(spot.dy, 3) +
-                       ",\"anchor\":\"" + (spot.endAnchored ? "end" : "start") +
-                       "\",\"colour\":" + Text(spot.colour) + ",\"texts\":[";
-                for (std::size_t t = 0; t < spot.texts.size(); ++t) {
-                    out += (t == 0 ? "[" : ",[") + Number(spot.texts[t].time, 6) + "," +
-                           Text(spot.texts[t].text) + "]";
-                }
-                out += "]}";
-            }
-            out += "]";
-        }
-        out += "}";
-    }
-
-    void Timeline(std::string& out) const {
-        out += ",\"targets\":[";
-        for (std::size_t i = 0; i < scene_.targets.size(); ++i) {
-            out += (i == 0 ? "[" : ",[") + Number(scene_.targets[i].time, 6) + "," +
-                   std::to_string(scene_.targets[i].actor) + "]";
-        }
-        out += "],\"homing\":[";
-        for (std::size_t i = 0; i < scene_.homingSwitches.size(); ++i) {
-            out += (i == 0 ? "" : ",") + Number(scene_.homingSwitches[i].time, 6);
-        }
-        out += "]";
+        json.EndArray();
     }
 
     // For the actors drawn, each shot's verdict; the texts once, by number.
-    void Shots(std::string& out) const {
+    void Shots() {
+        JsonWriter& json = json_;
         std::map<std::string, int> verdictIds;
         std::vector<const std::string*> verdicts;
-        out += ",\"shots\":[";
-        for (std::size_t s = 0; s < report_.shots.size(); ++s) {
-            const ShotReport& shot = report_.shots[s];
-            out += s == 0 ? "\n" : ",\n";
-            out += "{\"time\":" + Number(shot.time, 6) + ",\"what\":" + Text(shot.what) +
-                   ",\"brief\":" + Text(shot.brief) +
-                   ",\"scanned\":" + Bool(shot.selection == Selection::Nearest) + ",\"verdicts\":[";
-            bool first = true;
+        json.Key("shots");
+        json.BeginArray();
+        for (const ShotReport& shot : report_.shots) {
+            json.BeginObject(true);
+            Time(json, "time", shot.time);
+            json.Member("what", shot.what);
+            json.Member("brief", shot.brief);
+            json.Member("scanned", shot.selection == Selection::Nearest);
+            json.Key("verdicts");
+            json.BeginArray();
             if (shot.selection == Selection::Nearest) {
                 for (const Candidate& c : shot.record->candidates) {
                     const int actor = c.isActor ? PageIndex(c.actor) : -1;
@@ -298,48 +209,57 @@ private:
                     if (added) {
                         verdicts.push_back(&it->first);
                     }
-                    out += (first ? "" : ",") + std::to_string(actor) + "," +
-                           std::to_string(it->second);
-                    first = false;
+                    json.Integer(actor);
+                    json.Integer(it->second);
                 }
             }
-            out += "]}";
+            json.EndArray();
+            json.EndObject();
         }
-        out += "],\"verdictTexts\":[";
-        for (std::size_t v = 0; v < verdicts.size(); ++v) {
-            out += (v == 0 ? "" : ",") + Text(*verdicts[v]);
+        json.EndArray();
+        json.Key("verdictTexts");
+        json.BeginArray(true);
+        for (const std::string* verdict : verdicts) {
+            json.String(*verdict);
         }
-        out += "]";
+        json.EndArray();
     }
 
-    void StoryLines(std::string& out) const {
-        out += ",\"story\":[";
-        bool first = true;
+    void StoryLines() {
+        JsonWriter& json = json_;
+        json.Key("story");
+        json.BeginArray();
         for (const StoryLine& line : Story(report_)) {
-            out += first ? "\n" : ",\n";
-            first = false;
-            out += "{\"time\":" + Number(line.time, 6) + ",\"kind\":\"" + StoryKindName(line.kind) +
-                   "\",\"projectile\":" + std::to_string(line.projectile) + ",\"colour\":" +
-                   Text(line.projectile != 0 ? ProjectileColour(line.projectile) : "") +
-                   ",\"text\":" + Text(line.first) + ",\"more\":" + Text(line.second) + "}";
+            json.BeginObject(true);
+            Time(json, "time", line.time);
+            json.Member("kind", StoryKindName(line.kind));
+            json.Member("projectile", line.projectile);
+            json.Member("colour", line.projectile != 0 ? ProjectileColour(line.projectile) : "");
+            json.Member("text", line.first);
+            json.Member("more", line.second);
+            json.EndObject();
         }
-        out += "]";
+        json.EndArray();
     }
 
-    static void Legends(std::string& out) {
-        out += ",\"legend\":[";
-        bool first = true;
+    void Legends() {
+        JsonWriter& json = json_;
+        json.Key("legend");
+        json.BeginArray();
         for (const LegendEntry& entry : Legend()) {
-            out += (first ? "" : ",") + std::string("{\"symbol\":") + Text(entry.symbol) +
-                   ",\"colour\":" + Text(entry.colour) + ",\"dash\":" + Text(entry.dash) +
-                   ",\"text\":" + Text(entry.text) + "}";
-            first = false;
+            json.BeginObject(true);
+            json.Member("symbol", entry.symbol);
+            json.Member("colour", entry.colour);
+            json.Member("dash", entry.dash);
+            json.Member("text", entry.text);
+            json.EndObject();
         }
-        out += "]";
+        json.EndArray();
     }
 
     const Report& report_;
     Scene scene_;
+    JsonWriter& json_;
     std::map<std::size_t, int> pageIndex_; // playback actor → page actor
 };
 
@@ -353,7 +273,10 @@ void ReplaceAll(std::string& text, std::string_view marker, std::string_view wit
 } // namespace
 
 std::string ReplayData(const Report& report) {
-    return DataWriter(report).Write();
+    return WrittenText([&report](TextWriter& out) {
+        JsonWriter json(out, JsonFor::PageScript);
+        DataWriter(report, json).Write();
+    });
 }
 
 std::string ReplayHtml(const Report& report) {

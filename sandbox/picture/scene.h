@@ -4,8 +4,8 @@
 // are drawn in, the actors too far off for the frame, which side of its mark each name goes as
 // the actors walk, each projectile's flight and its number, and the notes on what is left out.
 // Places are in the player's axes (scene units: u ahead, v to the left, h up); a view turns them
-// into pixels with its scale. The SVG writer draws the scene at a moment, or the whole story, and
-// the replay page draws it from its data at any moment: neither decides anything of its own.
+// into pixels with its scale. Each view's figures (figures.h) are made from it; the SVG writer and
+// the replay page only read them, and neither decides anything of its own.
 
 #include <array>
 #include <cstddef>
@@ -50,6 +50,7 @@ struct SceneActor {
     std::vector<std::size_t> hits;              // index in Scene::projectiles of each hit on it
 
     ScenePoint At(double time, double duration) const;
+    bool Walks() const { return start.u != end.u || start.v != end.v || start.h != end.h; }
     const std::vector<LabelFrom>& Labels(View view) const {
         return view == View::Top ? topLabel : sideLabel;
     }
@@ -63,7 +64,7 @@ struct SceneProjectile {
     ScenePoint launch;
     std::vector<double> times;      // when each update ended: its point holds from then on
     std::vector<ScenePoint> points; // after each update
-    std::vector<int> aims;          // per update: index in Scene::actors steered at, or -1
+    std::vector<int> targets;       // per update: index in Scene::actors steered at, or -1
     Flight end = Flight::Flying;
     double endTime = 0.0;
     // Where its end is marked in each view: a hit where it hit; a miss where it was last seen,

@@ -230,9 +230,9 @@ private:
                 const FlightPoint& point = flight.track[u];
                 p.times.push_back(playback_.UpdateEnds(flight, u));
                 p.points.push_back(At(point.position));
-                p.aims.push_back(point.steered && point.target >= 0
-                                     ? SceneIndex(static_cast<std::size_t>(point.target))
-                                     : -1);
+                p.targets.push_back(point.steered && point.target >= 0
+                                        ? SceneIndex(static_cast<std::size_t>(point.target))
+                                        : -1);
             }
             p.end = line.flight;
             p.endTime = line.endTime;

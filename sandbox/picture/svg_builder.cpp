@@ -66,13 +66,14 @@ std::string SvgElement(std::string_view name, SvgAttributes attributes, std::str
     return OpenTag(name, attributes) + ">" + XmlText(text) + "</" + std::string(name) + ">\n";
 }
 
-std::string HaloText(double x, double y, const std::string& style, const std::string& fill,
+std::string HaloText(double x, double y, const std::string& style, const Paint& paint,
                      std::string_view text) {
     const std::string at = "x=\"" + Px(x) + "\" y=\"" + Px(y) + "\" " + style;
     const std::string escaped = XmlText(text);
-    return "<text " + at + " fill=\"none\" stroke=\"#ffffff\" stroke-width=\"3.5\" " +
-           "stroke-linejoin=\"round\">" + escaped + "</text>\n<text " + at + " fill=\"" + fill +
-           "\">" + escaped + "</text>\n";
+    return "<text " + at + " fill=\"none\" stroke=\"" + XmlText(paint.halo) + "\" stroke-width=\"" +
+           Fixed(paint.haloWidth, 1) + "\" stroke-linejoin=\"round\">" + escaped +
+           "</text>\n<text " + at + " fill=\"" + XmlText(paint.colour) + "\">" + escaped +
+           "</text>\n";
 }
 
 } // namespace sandbox

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "sandbox/picture/figures.h"
+
 namespace sandbox {
 
 // Text for an XML element or attribute value: & < > " ' as entities; control characters other
@@ -22,9 +24,10 @@ using SvgAttributes = std::initializer_list<std::pair<std::string_view, std::str
 std::string SvgElement(std::string_view name, SvgAttributes attributes);
 std::string SvgElement(std::string_view name, SvgAttributes attributes, std::string_view text);
 
-// Text on a white halo, so that it stays readable over lines: the halo is a copy underneath,
-// which every renderer draws (unlike paint-order). `style` is extra attributes, already escaped.
-std::string HaloText(double x, double y, const std::string& style, const std::string& fill,
+// Text on a halo, so that it stays readable over lines: the halo is a copy underneath in the
+// paint's halo colour and width, which every renderer draws (unlike paint-order), and the text in
+// its colour over it. `style` is extra attributes, already escaped.
+std::string HaloText(double x, double y, const std::string& style, const Paint& paint,
                      std::string_view text);
 
 } // namespace sandbox

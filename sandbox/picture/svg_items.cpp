@@ -7,38 +7,6 @@
 namespace sandbox {
 namespace {
 
-const SceneStyle& kStyle = kSceneStyle;
-
-std::string Colour(std::string_view colour) {
-    return std::string(colour);
-}
-
-const char* ShapeName(Shape shape) {
-    switch (shape) {
-    case Shape::Disc:
-        return "disc";
-    case Shape::Body:
-        return "body";
-    case Shape::Triangle:
-        return "triangle";
-    case Shape::Diamond:
-        return "diamond";
-    case Shape::Ring:
-        return "ring";
-    case Shape::Cross:
-        return "cross";
-    case Shape::Circle:
-        return "circle";
-    case Shape::Dot:
-        return "dot";
-    case Shape::Path:
-        return "path";
-    case Shape::Text:
-        return "text";
-    }
-    return "?";
-}
-
 // What the element stands for, and where its item is in the view: for a test to read back.
 // A path stands where it starts.
 std::string Keyed(const DrawItem& item) {
@@ -48,16 +16,24 @@ std::string Keyed(const DrawItem& item) {
            Fixed(path ? item.points[1] : item.y, 2) + "\"";
 }
 
-std::string Dash(const DrawItem& item) {
-    return item.dash.empty() ? "" : " stroke-dasharray=\"" + XmlText(item.dash) + "\"";
+std::string Dash(const Paint& paint) {
+    return paint.dash.empty() ? "" : " stroke-dasharray=\"" + XmlText(paint.dash) + "\"";
 }
 
-// A mark that stands for a body: filled see-through, or its outline alone.
-std::string BodyPaint(const DrawItem& item) {
-    const std::string fill = item.hollow ? "none" : XmlText(item.colour);
-    return " fill=\"" + fill + "\" fill-opacity=\"" + Fixed(kStyle.markOpacity, 2) +
-           "\" stroke=\"" + XmlText(item.colour) + "\" stroke-width=\"" +
-           Fixed(kStyle.markStroke, 1) + "\"" + Dash(item);
+std::string Width(double width) {
+    return "\" stroke-width=\"" + Fixed(width, 1) + "\"";
+}
+
+// A mark's inside, see-through or not, and its outline if it has one.
+std::string MarkPaint(const Paint& paint) {
+    std::string out = " fill=\"" + XmlText(paint.fill) + "\"";
+    if (paint.opacity < 1.0) {
+        out += " fill-opacity=\"" + Fixed(paint.opacity, 2) + "\"";
+    }
+    if (paint.width > 0.0) {
+        out += " stroke=\"" + XmlText(paint.colour) + Width(paint.width);
+    }
+    return out + Dash(paint);
 }
 
 std::string PathData(const std::vector<double>& points, double dx, double dy) {
@@ -70,42 +46,45 @@ std::string PathData(const std::vector<double>& points, double dx, double dy) {
 
 void WriteMark(std::string& out, const DrawItem& item, double dx, double dy) {
     const double x = item.x + dx, y = item.y + dy;
-    const std::string colour = XmlText(item.colour);
+    const Paint& paint = item.paint;
+    const std::string colour = XmlText(paint.colour);
+    const std::string fill = XmlText(paint.fill);
     switch (item.shape) {
     case Shape::Disc:
         out += "<circle" + Keyed(item) + " cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" +
-               Px(item.size) + "\"" + BodyPaint(item) + "/>\n";
+               Px(item.size) + "\"" + MarkPaint(paint) + "/>\n";
         return;
     case Shape::Body:
         out += "<rect" + Keyed(item) + " x=\"" + Px(x - item.size / 2.0) + "\" y=\"" +
                Px(y - item.tall) + "\" width=\"" + Px(item.size) + "\" height=\"" + Px(item.tall) +
-               "\"" + (item.key == "player" ? " fill=\"" + colour + "\"" : BodyPaint(item)) +
-               "/>\n";
+               "\"" + MarkPaint(paint) + "/>\n";
         return;
     case Shape::Triangle: {
-        const auto& t = kStyle.playerTriangle;
-        out += "<path" + Keyed(item) + " d=\"M" + Px(x + t[0]) + "," + Px(y + t[1]) + " L" +
-               Px(x + t[2]) + "," + Px(y + t[3]) + " L" + Px(x + t[4]) + "," + Px(y + t[5]) +
-               " z\" fill=\"" + colour + "\"/>\n";
+        std::string d;
+        for (std::size_t i = 0; i + 1 < item.corners.size(); i += 2) {
+            d +=
+                (i == 0 ? "M" : " L") + Px(x + item.corners[i]) + "," + Px(y + item.corners[i + 1]);
+        }
+        out += "<path" + Keyed(item) + " d=\"" + d + " z\" fill=\"" + fill + "\"/>\n";
         return;
     }
     case Shape::Diamond: {
         const double s = item.size;
         out += "<path class=\"outlier\"" + Keyed(item) + " d=\"M" + Px(x + s) + "," + Px(y) + " L" +
                Px(x) + "," + Px(y - s) + " L" + Px(x - s) + "," + Px(y) + " L" + Px(x) + "," +
-               Px(y + s) + " z\" fill=\"" + colour + "\"/>\n";
+               Px(y + s) + " z\" fill=\"" + fill + "\"/>\n";
         return;
     }
     case Shape::Ring:
         if (item.tall > 0.0) {
             out += "<rect" + Keyed(item) + " x=\"" + Px(x - item.size / 2.0) + "\" y=\"" +
                    Px(y - item.tall) + "\" width=\"" + Px(item.size) + "\" height=\"" +
-                   Px(item.tall) + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"" +
-                   Fixed(item.width, 1) + "\"/>\n";
+                   Px(item.tall) + "\" fill=\"" + fill + "\" stroke=\"" + colour +
+                   Width(paint.width) + "/>\n";
         } else {
             out += "<circle" + Keyed(item) + " cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" +
-                   Px(item.size) + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"" +
-                   Fixed(item.width, 1) + "\"/>\n";
+                   Px(item.size) + "\" fill=\"" + fill + "\" stroke=\"" + colour +
+                   Width(paint.width) + "/>\n";
         }
         return;
     case Shape::Cross: {
@@ -113,31 +92,29 @@ void WriteMark(std::string& out, const DrawItem& item, double dx, double dy) {
         const std::string d = "M" + Px(x - s) + "," + Px(y - s) + " L" + Px(x + s) + "," +
                               Px(y + s) + " M" + Px(x - s) + "," + Px(y + s) + " L" + Px(x + s) +
                               "," + Px(y - s);
-        out += "<path d=\"" + d + "\" stroke=\"" + Colour(kStyle.halo) + "\" stroke-width=\"" +
-               Fixed(kStyle.crossUnderWidth, 1) + "\"/>\n";
-        out += "<path" + Keyed(item) + " d=\"" + d + "\" stroke=\"" + colour +
-               "\" stroke-width=\"" + Fixed(kStyle.crossWidth, 1) + "\"/>\n";
+        out += "<path d=\"" + d + "\" stroke=\"" + XmlText(paint.halo) + Width(paint.haloWidth) +
+               "/>\n";
+        out += "<path" + Keyed(item) + " d=\"" + d + "\" stroke=\"" + colour + Width(paint.width) +
+               "/>\n";
         return;
     }
     case Shape::Circle:
         out += "<circle" + Keyed(item) + " cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" +
-               Px(item.size) + "\" fill=\"" + Colour(kStyle.halo) + "\" stroke=\"" + colour +
-               "\" stroke-width=\"" + Fixed(kStyle.missWidth, 1) + "\"/>\n";
+               Px(item.size) + "\" fill=\"" + fill + "\" stroke=\"" + colour + Width(paint.width) +
+               "/>\n";
         return;
     case Shape::Dot:
         out += "<circle" + Keyed(item) + " cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" +
-               Px(item.size) + "\" fill=\"" + colour + "\"/>\n";
+               Px(item.size) + "\" fill=\"" + fill + "\"/>\n";
         return;
     case Shape::Path: {
         const bool trail = item.key.rfind("projectile ", 0) == 0;
-        const bool walk = item.key.rfind("walk ", 0) == 0;
         out += "<path" +
                (trail ? " class=\"trajectory\" data-projectile=\"" + item.key.substr(11) + "\""
                       : std::string()) +
-               Keyed(item) + " d=\"" + PathData(item.points, dx, dy) +
-               "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"" + Fixed(item.width, 1) +
-               "\" stroke-linejoin=\"round\"" + Dash(item) +
-               (walk ? " marker-end=\"url(#walk)\"" : "") + "/>\n";
+               Keyed(item) + " d=\"" + PathData(item.points, dx, dy) + "\" fill=\"" + fill +
+               "\" stroke=\"" + colour + Width(paint.width) + " stroke-linejoin=\"round\"" +
+               Dash(paint) + (paint.arrow ? " marker-end=\"url(#walk)\"" : "") + "/>\n";
         return;
     }
     case Shape::Text:
@@ -145,14 +122,13 @@ void WriteMark(std::string& out, const DrawItem& item, double dx, double dy) {
     }
 }
 
-std::string FontOf(const DrawItem& item) {
-    if (item.font == "name" || item.font == "number") {
-        return "font-weight=\"bold\"";
+// The font, where it is not the picture's own (the name's size, not bold).
+std::string FontOf(const Paint& paint) {
+    std::string font = paint.bold ? " font-weight=\"bold\"" : "";
+    if (paint.fontSize != kSceneStyle.nameSize) {
+        font += " font-size=\"" + Fixed(paint.fontSize, 1) + "\"";
     }
-    if (item.font == "note") {
-        return "font-size=\"" + Fixed(kStyle.noteSize, 1) + "\"";
-    }
-    return "font-size=\"" + Fixed(kStyle.tickSize, 1) + "\"";
+    return font;
 }
 
 } // namespace
@@ -168,12 +144,12 @@ void WriteSvgTexts(std::string& out, const std::vector<DrawItem>& items, double 
         if (item.shape != Shape::Text) {
             continue;
         }
-        std::string style = FontOf(item);
+        std::string style = FontOf(item.paint);
         if (item.anchor != "start") {
             style += " text-anchor=\"" + XmlText(item.anchor) + "\"";
         }
         style += Keyed(item);
-        out += HaloText(item.x + dx, item.y + dy, style, item.colour, item.text);
+        out += HaloText(item.x + dx, item.y + dy, style.substr(1), item.paint, item.text);
     }
 }
 

@@ -60,7 +60,7 @@ public:
                "markerHeight=\"7\" orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"" +
                XmlText(kStyle.walk) + "\"/></marker>\n";
         out += "</defs>\n";
-        out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+        out += "<rect width=\"100%\" height=\"100%\" fill=\"" + XmlText(kStyle.paper) + "\"/>\n";
         out += body;
         out += "</svg>\n";
         return out;
@@ -71,12 +71,13 @@ private:
     double Origin(View view) const { return view == View::Top ? topY_ : sideY_; }
 
     void Title(std::string& out) const {
-        out += "<text x=\"" + Px(kLeft) + "\" y=\"30\" font-size=\"20\" font-weight=\"bold\">" +
-               XmlText(scene_.title) + "</text>\n";
+        out += "<text x=\"" + Px(kLeft) + "\" y=\"30\" font-size=\"" + Short(kStyle.titleSize) +
+               "\" font-weight=\"bold\">" + XmlText(scene_.title) + "</text>\n";
         double y = 52.0;
         for (const std::string& line : scene_.description) {
-            out += "<text x=\"" + Px(kLeft) + "\" y=\"" + Px(y) +
-                   "\" font-size=\"13\" fill=\"#444444\">" + XmlText(line) + "</text>\n";
+            out += "<text x=\"" + Px(kLeft) + "\" y=\"" + Px(y) + "\" font-size=\"" +
+                   Short(kStyle.descriptionSize) + "\" fill=\"" + XmlText(kStyle.descriptionInk) +
+                   "\">" + XmlText(line) + "</text>\n";
             y += 17.0;
         }
         if (!scene_.leftOut.empty()) {
@@ -84,8 +85,8 @@ private:
                               {{"x", Px(kLeft)},
                                {"y", Px(y)},
                                {"id", "left-out"},
-                               {"font-size", "12"},
-                               {"fill", "#666666"}},
+                               {"font-size", Short(kStyle.remarkSize)},
+                               {"fill", std::string(kStyle.remarkInk)}},
                               scene_.leftOut);
             y += 17.0;
         }
@@ -93,7 +94,8 @@ private:
             moment_ ? "at " + Fixed(*moment_, 3) + " s of " + Fixed(scene_.duration, 2) + " s"
                     : Fixed(scene_.duration, 2) + " s";
         out += "<text id=\"moment\" x=\"" + Px(kLeft) + "\" y=\"" + Px(y + 1.0) +
-               "\" font-size=\"12\" fill=\"#666666\">" + when + " of game time; grid every " +
+               "\" font-size=\"" + Short(kStyle.remarkSize) + "\" fill=\"" +
+               XmlText(kStyle.remarkInk) + "\">" + when + " of game time; grid every " +
                Short(scene_.gridStep) + " units</text>\n";
     }
 
@@ -102,8 +104,8 @@ private:
         const double height = scene_.Height(view);
         out += "<g id=\"" + Name(view) + "-view\" data-plot-x=\"" + Px(kLeft) +
                "\" data-plot-y=\"" + Px(y) + "\">\n";
-        out += "<text x=\"" + Px(kLeft) + "\" y=\"" + Px(y - 9.0) +
-               "\" font-size=\"14\" font-weight=\"bold\">" +
+        out += "<text x=\"" + Px(kLeft) + "\" y=\"" + Px(y - 9.0) + "\" font-size=\"" +
+               Short(kStyle.headingSize) + "\" font-weight=\"bold\">" +
                (top ? "Top view: from above, the player looking right"
                     : "Side view: height against distance ahead") +
                "</text>\n";
@@ -112,10 +114,11 @@ private:
                "\" stroke=\"" + XmlText(kStyle.frame) + "\"/>\n";
         Grid(out, view, y);
         out += "<text x=\"" + Px(kLeft + scene_.Width()) + "\" y=\"" + Px(y + height + 28.0) +
-               "\" text-anchor=\"end\" fill=\"#666666\">distance ahead of the player</text>\n";
+               "\" text-anchor=\"end\" fill=\"" + XmlText(kStyle.remarkInk) +
+               "\">distance ahead of the player</text>\n";
         out += "<text transform=\"translate(" + Px(kLeft - 46.0) + "," + Px(y + height / 2.0) +
-               ") rotate(-90)\" text-anchor=\"middle\" fill=\"#666666\">" +
-               (top ? "left of the player" : "height") + "</text>\n";
+               ") rotate(-90)\" text-anchor=\"middle\" fill=\"" + XmlText(kStyle.remarkInk) +
+               "\">" + (top ? "left of the player" : "height") + "</text>\n";
         out += "<g clip-path=\"url(#clip-" + Name(view) + ")\">\n";
         WriteSvgMarks(out, drawing_.Of(view), kLeft, y);
         out += "</g>\n";
@@ -131,7 +134,8 @@ private:
         const double height = scene_.Height(view);
         auto lineY = [&](double w) { return y + (vertical.high - w) * f.scale; };
         auto lineX = [&](double u) { return kLeft + (u - f.u.low) * f.scale; };
-        out += "<g stroke=\"" + XmlText(kStyle.gridLine) + "\" stroke-width=\"1\">\n";
+        out += "<g stroke=\"" + XmlText(kStyle.gridLine) + "\" stroke-width=\"" +
+               Short(kStyle.gridWidth) + "\">\n";
         for (const double u : Multiples(f.u, step)) {
             out += "<line x1=\"" + Px(lineX(u)) + "\" y1=\"" + Px(y) + "\" x2=\"" + Px(lineX(u)) +
                    "\" y2=\"" + Px(y + height) + "\"/>\n";
@@ -160,8 +164,8 @@ private:
     double Column(std::string& out, double x) const {
         double y = topY_ - 9.0;
         out += "<g id=\"legend\">\n";
-        out += "<text x=\"" + Px(x) + "\" y=\"" + Px(y) +
-               "\" font-size=\"14\" font-weight=\"bold\">Legend</text>\n";
+        out += "<text x=\"" + Px(x) + "\" y=\"" + Px(y) + "\" font-size=\"" +
+               Short(kStyle.headingSize) + "\" font-weight=\"bold\">Legend</text>\n";
         y += 20.0;
         for (const LegendEntry& entry : Legend()) {
             if (entry.momentOnly && !moment_) {
@@ -176,8 +180,8 @@ private:
 
         y += 18.0;
         out += "<g id=\"story\">\n";
-        out += "<text x=\"" + Px(x) + "\" y=\"" + Px(y) +
-               "\" font-size=\"14\" font-weight=\"bold\">What happened</text>\n";
+        out += "<text x=\"" + Px(x) + "\" y=\"" + Px(y) + "\" font-size=\"" +
+               Short(kStyle.headingSize) + "\" font-weight=\"bold\">What happened</text>\n";
         y += 20.0;
         int hits = 0;
         for (const ProjectileReport& p : report_.projectiles) {
@@ -185,14 +189,15 @@ private:
         }
         for (const StoryLine& line : Story(report_)) {
             const bool coming = moment_ && line.time > *moment_ + 1.0e-9;
-            const std::string ink = coming ? " fill=\"#aaaaaa\"" : "";
+            const std::string ink =
+                coming ? " fill=\"" + XmlText(kStyle.comingInk) + "\"" : std::string();
             if (line.projectile != 0) {
                 out += "<rect x=\"" + Px(x) + "\" y=\"" + Px(y - 10.0) +
                        "\" width=\"22\" height=\"14\" rx=\"3\" fill=\"" +
                        XmlText(ProjectileColour(line.projectile)) + "\"/>\n<text x=\"" +
                        Px(x + 11.0) + "\" y=\"" + Px(y + 1.0) +
-                       "\" text-anchor=\"middle\" fill=\"#ffffff\" font-weight=\"bold\" "
-                       "font-size=\"11\">" +
+                       "\" text-anchor=\"middle\" fill=\"" + XmlText(kStyle.badgeInk) +
+                       "\" font-weight=\"bold\" font-size=\"" + Short(kStyle.badgeSize) + "\">" +
                        std::to_string(line.projectile) + "</text>\n";
             }
             for (const std::string& text : Wrap(line.first, kStoryChars)) {
@@ -204,15 +209,16 @@ private:
             for (const std::string& text : Wrap(line.second, kStoryChars)) {
                 if (!text.empty()) {
                     out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y) + "\"" +
-                           (coming ? ink : " fill=\"#555555\"") + ">" + XmlText(text) + "</text>\n";
+                           (coming ? ink : " fill=\"" + XmlText(kStyle.detailInk) + "\"") + ">" +
+                           XmlText(text) + "</text>\n";
                     y += 15.0;
                 }
             }
             y += 5.0;
         }
         const std::size_t total = report_.projectiles.size();
-        out += "<text x=\"" + Px(x) + "\" y=\"" + Px(y + 6.0) +
-               "\" font-size=\"11\" fill=\"#555555\">" +
+        out += "<text x=\"" + Px(x) + "\" y=\"" + Px(y + 6.0) + "\" font-size=\"" +
+               Short(kStyle.badgeSize) + "\" fill=\"" + XmlText(kStyle.detailInk) + "\">" +
                XmlText(Counted(total, "projectile", "projectiles") + ": " + std::to_string(hits) +
                        " hit, " + std::to_string(static_cast<int>(total) - hits) + " missed") +
                "</text>\n";

@@ -216,6 +216,13 @@ TEST_F(ReplayPage, AnswersTheKeyboardTheEventListAndThePointer) {
   canvas.dispatchEvent(new PointerEvent("pointermove", { bubbles: true,
     clientX: rect.left + canvas.clientLeft + x, clientY: rect.top + canvas.clientTop + y }));
   out.inspect = document.getElementById("inspect").textContent;
+  // The ring around the actor under the pointer, in both views, where its mark is.
+  const drawn = JSON.parse(document.getElementById("probe").textContent).items;
+  out.rings = ["top", "side"].map((view) => {
+    const ring = drawn[view].find((item) => item.key === "hover");
+    const mark = ring && drawn[view].find((item) => item.shape !== "ring" && item.x === ring.x && item.y === ring.y);
+    return mark ? mark.key : "";
+  });
   const pre = document.createElement("pre");
   pre.id = "user"; pre.textContent = JSON.stringify(out);
   document.body.append(pre);
@@ -236,6 +243,7 @@ TEST_F(ReplayPage, AnswersTheKeyboardTheEventListAndThePointer) {
     // The ghost's verdict at every shot that scanned: the exclusion test ruled it out.
     const std::string inspect = done["inspect"];
     EXPECT_THAT(inspect, testing::StartsWith("ghost: passed over"));
+    EXPECT_EQ(done["rings"], json::array({"actor 1", "actor 1"})) << "the ghost is ringed";
     for (const json& shot : report["shots"]) {
         if (shot["selection"] == "nearest") {
             char line[64];

@@ -13,6 +13,7 @@
 #include "sandbox/common/columns.h"
 #include "sandbox/common/json_writer.h"
 #include "sandbox/common/printable_text.h"
+#include "sandbox/common/text_writer.h"
 #include "sandbox/common/unicode_properties.h"
 
 namespace sandbox {
@@ -140,6 +141,26 @@ TEST(ShownText, JsonKeepsEveryTextExactWithNoHiddenCharacterRaw) {
     }
     EXPECT_EQ(Quote("w\u202Eolf"), "\"w\\u202eolf\"");
     EXPECT_EQ(Quote("wolf\U000E0041"), "\"wolf\\udb40\\udc41\"");
+}
+
+// In a page's <script> element nothing may end the element, open a comment or end a line of an
+// older script; in a file the same characters stay as they are.
+TEST(ShownText, JsonForAPageScriptEscapesWhatCouldEndTheScript) {
+    auto written = [](std::string_view text, JsonFor use) {
+        return WrittenText([&](TextWriter& out) { JsonWriter(out, use).String(text); });
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"</script><!--", "\"\\u003c/script\\u003e\\u003c!--\""},
+        {"a & b", "\"a \\u0026 b\""},
+        {"one\u2028two\u2029", "\"one\\u2028two\\u2029\""},
+        {"\u72FC \"q\"", "\"\u72FC \\\"q\\\"\""},
+    };
+    for (const auto& [text, page] : cases) {
+        EXPECT_EQ(written(text, JsonFor::PageScript), page) << text;
+        EXPECT_EQ(nlohmann::json::parse(written(text, JsonFor::PageScript)).get<std::string>(),
+                  text);
+    }
+    EXPECT_EQ(written("a < b & c > d", JsonFor::File), "\"a < b & c > d\"");
 }
 
 } // namespace

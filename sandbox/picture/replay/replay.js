@@ -1,17 +1,17 @@
 "use strict";
 // The replay page: plays the recorded scenario in a top and a side view over game time. Everything
-// it draws was decided by the sandbox and comes with the data: the frame, the colours and sizes
-// (data.style), which actors are drawn, the side each name goes at each moment, where each number
-// goes, what is marked at the edge. This script only turns that into items for the moment shown,
-// exactly as the sandbox's picture of a moment does (drawing.cpp), paints them through the camera,
-// and answers the controls.
+// it draws was decided by the sandbox and comes with the data: each view's figures (every mark,
+// path and text, with when it shows, where it stands and how large it is, in the terms of the
+// sandbox's figures.h), their paints, and the style of the views around them. This script only
+// reads the figures at the moment and the scale shown, as the sandbox's picture of a moment reads
+// them (drawing.cpp), paints the items, and answers the controls.
 
 const data = JSON.parse(document.getElementById("replay-data").textContent);
 const style = data.style;
 const $ = (id) => document.getElementById(id);
 const f = data.frame;
 // Room around each view's plot for the grid's numbers.
-const MARGIN = { left: 48, right: 8, top: 6, bottom: 18 };
+const MARGIN = { left: style.viewMarginLeft, right: style.viewMarginRight, top: style.viewMarginTop, bottom: style.viewMarginBottom };
 
 // ----- Time --------------------------------------------------------------------------------
 
@@ -19,54 +19,34 @@ const state = { time: 0, playing: false, speed: 1, hover: -1 };
 
 function clampTime(t) { return Math.min(Math.max(t, 0), data.duration); }
 
-function mix(a, b, s) { return [a[0] + (b[0] - a[0]) * s, a[1] + (b[1] - a[1]) * s, a[2] + (b[2] - a[2]) * s]; }
+function motionPoint(m, i) { return [m.points[3 * i], m.points[3 * i + 1], m.points[3 * i + 2]]; }
 
-// Where an actor stands at time t: it walks in a straight line over the scenario.
-function actorAt(a, t) {
-  const s = data.duration > 0 ? Math.min(Math.max(t / data.duration, 0), 1) : 0;
-  return mix(a.start, a.end, s);
-}
-
-function pathPoint(p, i) { return [p.path[3 * i], p.path[3 * i + 1], p.path[3 * i + 2]]; }
-
-// When a projectile reaches the point of update i: the end of that update, or for a hit's last
-// update the moment it hit.
-function reached(p, i) {
-  return i + 1 === p.times.length && p.end === "hit" ? Math.min(p.times[i], p.endTime) : p.times[i];
-}
-
-// Where a projectile is at time t between its recorded updates, and the update under way (the
-// number of updates once it has made them all).
-function locate(p, t) {
-  const n = p.times.length;
-  let lo = 0, hi = n;
-  while (lo < hi) { const mid = (lo + hi) >> 1; if (reached(p, mid) <= t) lo = mid + 1; else hi = mid; }
-  if (lo === n) return { at: n === 0 ? p.launch : pathPoint(p, n - 1), update: n };
-  const fromTime = lo === 0 ? p.launchTime : reached(p, lo - 1);
-  const from = lo === 0 ? p.launch : pathPoint(p, lo - 1);
-  const span = reached(p, lo) - fromTime;
-  return { at: mix(from, pathPoint(p, lo), span > 0 ? (t - fromTime) / span : 1), update: lo };
-}
-
-// The last entry of a list of [time, value] pairs at or before t.
-function valueAt(list, t, none) {
-  let value = none;
-  for (const [time, v] of list) if (time <= t) value = v;
-  return value;
+// Where a motion is at time t, straight between its points, and the update under way (the number
+// of points reached after the first).
+function locate(m, t) {
+  const n = m.times.length;
+  if (t < m.times[0]) return { at: motionPoint(m, 0), update: 0 };
+  let lo = 1, hi = n;
+  while (lo < hi) { const mid = (lo + hi) >> 1; if (m.times[mid] <= t) lo = mid + 1; else hi = mid; }
+  if (lo === n) return { at: motionPoint(m, n - 1), update: n - 1 };
+  const from = motionPoint(m, lo - 1), to = motionPoint(m, lo);
+  const span = m.times[lo] - m.times[lo - 1];
+  const s = span > 0 ? (t - m.times[lo - 1]) / span : 1;
+  return { at: [from[0] + (to[0] - from[0]) * s, from[1] + (to[1] - from[1]) * s, from[2] + (to[2] - from[2]) * s], update: lo - 1 };
 }
 
 // ----- Views and the camera ----------------------------------------------------------------
 
 const views = {
-  top: { canvas: $("top-view"), rows: f.v[1] - f.v[0], labels: style.topLabels },
-  side: { canvas: $("side-view"), rows: f.h[1] - f.h[0], labels: style.sideLabels },
+  top: { canvas: $("top-view"), rows: f.v[1] - f.v[0] },
+  side: { canvas: $("side-view"), rows: f.h[1] - f.h[0] },
 };
 // The shown stretch: u0 at the left edge, each view's value at its top edge, pixels per unit.
 const camera = {};
 let fitScale = 1;
 
 function layout() {
-  const room = Math.max(420, Math.min(window.innerWidth - 300, 1000)) - MARGIN.left - MARGIN.right;
+  const room = Math.max(style.pageLeastWidth, Math.min(window.innerWidth - style.pageColumnWidth, style.pageMostWidth)) - MARGIN.left - MARGIN.right;
   fitScale = f.scale * Math.min(1, room / f.width);
   for (const view of Object.values(views)) {
     const ratio = window.devicePixelRatio || 1;
@@ -76,6 +56,8 @@ function layout() {
     view.heightPx = view.plotH + MARGIN.top + MARGIN.bottom;
     view.canvas.style.width = view.width + "px";
     view.canvas.style.height = view.heightPx + "px";
+    view.canvas.style.background = style.background;
+    view.canvas.style.borderColor = style.frame;
     view.canvas.width = Math.round(view.width * ratio);
     view.canvas.height = Math.round(view.heightPx * ratio);
     view.ratio = ratio;
@@ -89,176 +71,177 @@ function resetCamera() {
   camera.scale = fitScale;
 }
 
-// A point of the scene in a view's plot, in pixels from the plot's top-left corner.
-function project(name, p) {
-  return [(p[0] - camera.u0) * camera.scale,
-          (name === "top" ? camera.top - p[1] : camera.side - p[2]) * camera.scale];
+// What a view shows and at what scale, as the figures are read through.
+function boxOf(name) {
+  const view = views[name];
+  return { name, u0: camera.u0, high: camera[name], scale: camera.scale, width: view.plotW, height: view.plotH };
 }
 
-function inside(view, x, y) { return x >= 0 && x <= view.plotW && y >= 0 && y <= view.plotH; }
+// A point of the scene in a view's plot, in pixels from the plot's top-left corner.
+function project(box, p) {
+  return [(p[0] - box.u0) * box.scale, (box.high - (box.name === "top" ? p[1] : p[2])) * box.scale];
+}
 
-// ----- The moment, as items ----------------------------------------------------------------
+// ----- The moment, read from the figures ---------------------------------------------------
 
-function radiusOf(a) { return Math.max(a.r * camera.scale, style.markLeastRadius); }
-function bodyWidth(r) { return Math.max(2 * r * camera.scale, style.bodyLeastWidth); }
-function dashOf(pair) { return pair[0] + " " + pair[1]; }
+// A length in pixels at the view's scale, added to `base`: a number, or [factor, perScale, least, plus].
+function moved(base, length, scale) {
+  if (length === undefined) return base;
+  if (typeof length === "number") return base + length;
+  return base + length[0] * Math.max(length[1] * scale, length[2]) + length[3];
+}
 
-// The items of one view at time t, in the order drawn, as the sandbox's picture of a moment.
+// The aim point of a projectile's update under way: the actor it was steered at then, where it
+// stood when the update began, raised to its aim point.
+function aimPoint(motion, t) {
+  const m = data.motions[motion];
+  const update = locate(m, t).update;
+  const target = m.targets && update < m.targets.length ? m.targets[update] : -1;
+  if (target < 0) return null;
+  const actor = data.motions[target];
+  const point = locate(actor, m.times[update]).at;
+  point[2] += actor.aimLift || 0;
+  return point;
+}
+
+// The mark of each actor in each view, for the ring around the one under the pointer.
+const marks = { top: new Map(), side: new Map() };
+for (const name of Object.keys(marks)) {
+  data.figures[name].forEach((figure, i) => {
+    if ((figure.shape === "disc" || figure.shape === "body") && !marks[name].has(figure.key)) marks[name].set(figure.key, i);
+  });
+}
+
+// One figure at time t, or null when it is not shown: as the sandbox reads it (drawing.cpp).
+function readFigure(figure, drawn, t, box) {
+  if ((figure.from !== undefined && t < figure.from) || (figure.until !== undefined && t >= figure.until)) return null;
+  if (figure.with !== undefined && !drawn[figure.with]) return null;
+  let choice = null;
+  if (figure.steps) {
+    let now = null;
+    for (const step of figure.steps) if (step[0] <= t) now = step;
+    if (now === null || now[1] === null) return null;
+    choice = figure.choices[now[1]];
+  }
+  if (figure.yields && box.scale < fitScale * style.zoomedOutBelow) return null;
+  let at = figure.at;
+  if (figure.atPointer) at = state.hover < 0 ? undefined : marks[box.name].get("actor " + state.hover);
+  if (figure.atPointer && at === undefined) return null;
+  const owner = at === undefined ? null : drawn[at];
+  if (at !== undefined && !owner) return null;
+  let place = figure.point ? [...figure.point] : null;
+  if (figure.motion !== undefined) place = locate(data.motions[figure.motion], t).at;
+  else if (figure.aim !== undefined) { place = aimPoint(figure.aim, t); if (!place) return null; }
+  let x = 0, y = 0;
+  if (place) { place[2] += figure.lift || 0; [x, y] = project(box, place); }
+  else if (owner) { x = owner.x; y = owner.y; }
+  if (figure.where && (x >= 0 && x <= box.width && y >= 0 && y <= box.height) !== (figure.where === "inside")) return null;
+  if (figure.inset !== undefined) {
+    x = Math.min(Math.max(x, figure.inset), box.width - figure.inset);
+    y = Math.min(Math.max(y, figure.inset), box.height - figure.inset);
+  }
+  const item = { shape: figure.shape, key: figure.key, paint: data.paints[figure.paint], text: figure.text || "", anchor: figure.anchor || "" };
+  if (choice && choice.text !== undefined) item.text = choice.text;
+  if (choice && choice.anchor) item.anchor = choice.anchor;
+  if (!item.anchor && owner) item.anchor = owner.anchor;
+  const right = figure.right, up = figure.up;
+  if (right && x + right.plus > right.of * box.width) { item.x = x + right.offset; item.anchor = right.anchor; }
+  else item.x = moved(x, choice && choice.dx !== undefined ? choice.dx : figure.dx, box.scale);
+  if (up && y + up.plus < up.of * box.height) item.y = y + up.offset;
+  else item.y = moved(y, choice && choice.dy !== undefined ? choice.dy : figure.dy, box.scale);
+  if (figure.grow && owner) { item.size = owner.size + figure.grow[0]; item.tall = owner.tall + figure.grow[1]; }
+  else { item.size = moved(0, figure.size, box.scale); item.tall = moved(0, figure.tall, box.scale); }
+  if (figure.corners) item.corners = figure.corners;
+  if (figure.trail) {
+    const m = data.motions[figure.motion], now = locate(m, t);
+    item.points = [];
+    for (let k = 0; k <= now.update; ++k) item.points.push(...project(box, motionPoint(m, k)));
+    item.points.push(...project(box, now.at));
+  } else if (figure.line) {
+    const from = drawn[figure.with];
+    item.points = [from.x, from.y, item.x, item.y];
+  } else if (figure.points) {
+    item.points = figure.points.flatMap((p) => project(box, p));
+  }
+  return item;
+}
+
+// The items of one view at time t, in the order drawn.
 function momentItems(name, t) {
-  const view = views[name];
-  const items = [], labels = [];
-  const zoomedOut = camera.scale < fitScale * 0.999;
-  const onEdge = [];
-  data.actors.forEach((a, i) => {
-    const p = actorAt(a, t);
-    const [x, y] = project(name, p);
-    onEdge[i] = a.outlier && !inside(view, x, y);
-    if (onEdge[i]) {
-      const inset = style.edgeInset;
-      const cx = Math.min(Math.max(x, inset), view.plotW - inset);
-      const cy = Math.min(Math.max(y, inset), view.plotH - inset);
-      items.push({ shape: "diamond", key: "edge " + i, x: cx, y: cy, size: style.diamondHalf, colour: style.passedOver });
-      const right = cx > view.plotW / 2;
-      labels.push({ shape: "text", key: "edge " + i, x: cx + (right ? -style.edgeLabelDx : style.edgeLabelDx),
-                    y: cy + (cy < view.plotH / 2 ? style.edgeLabelDyBelow : style.edgeLabelDyAbove),
-                    text: a.name + " " + a.distance, anchor: right ? "end" : "start", font: "note", colour: style.note });
-      return;
-    }
-    if (name === "top") items.push({ shape: "disc", key: "actor " + i, x, y, size: radiusOf(a), colour: a.colour });
-    else items.push({ shape: "body", key: "actor " + i, x, y, size: bodyWidth(a.r), tall: a.height * camera.scale, colour: a.colour });
+  const box = boxOf(name);
+  const figures = data.figures[name];
+  const drawn = new Array(figures.length).fill(null), items = [];
+  figures.forEach((figure, i) => {
+    drawn[i] = readFigure(figure, drawn, t, box);
+    if (drawn[i]) items.push(drawn[i]);
   });
-
-  const rings = [[valueAt(data.targets, t, -1), "target", style.targetRing, style.targetRingWidth],
-                 [state.hover, "hover", style.hoverRing, style.hoverRingWidth]];
-  for (const [index, key, colour, width] of rings) {
-    if (index < 0 || onEdge[index]) continue;
-    const a = data.actors[index];
-    const [x, y] = project(name, actorAt(a, t));
-    if (name === "top") items.push({ shape: "ring", key, x, y, size: radiusOf(a) + style.ringGap, colour, width });
-    else items.push({ shape: "ring", key, x, y, size: bodyWidth(a.r) + 2 * style.ringGap, tall: a.height * camera.scale + style.ringGap, colour, width });
-  }
-
-  const [px, py] = project(name, data.playerAt);
-  if (name === "top") items.push({ shape: "triangle", key: "player", x: px, y: py, colour: style.player });
-  else items.push({ shape: "body", key: "player", x: px, y: py, size: Math.max(style.playerWidth * camera.scale, style.bodyLeastWidth), tall: style.playerHeight * camera.scale, colour: style.player });
-  labels.push({ shape: "text", key: "player", x: px + style.playerLabelDx, y: py + (name === "top" ? style.playerLabelDyTop : style.playerLabelDySide),
-                text: "player", anchor: "start", font: "name", colour: style.player });
-
-  for (const p of data.projectiles) {
-    if (t < p.launchTime) continue;
-    const now = locate(p, t);
-    const key = "projectile " + p.id;
-    const trail = [p.launch];
-    for (let i = 0; i < now.update; ++i) trail.push(pathPoint(p, i));
-    trail.push(now.at);
-    items.push({ shape: "path", key, points: trail.flatMap((q) => project(name, q)), colour: p.colour,
-                 dash: p.steered ? "" : dashOf(style.unsteeredDash), width: style.trailWidth });
-    if (p.end !== "flying" && t >= p.endTime) {
-      const [ex, ey] = project(name, p.endMarks[name === "top" ? 0 : 1]);
-      items.push(p.end === "hit" ? { shape: "cross", key, x: ex, y: ey, size: style.crossHalf, colour: p.colour }
-                                 : { shape: "circle", key, x: ex, y: ey, size: style.missRadius, colour: p.colour });
-      continue;
-    }
-    const [x, y] = project(name, now.at);
-    items.push({ shape: "dot", key, x, y, size: style.dotRadius, colour: p.colour });
-    const aim = now.update < p.aims.length ? p.aims[now.update] : -1;
-    if (aim >= 0) {
-      const a = data.actors[aim];
-      const began = now.update === 0 ? p.launchTime : p.times[now.update - 1];
-      const point = actorAt(a, began);
-      point[2] += a.aim;
-      const [ax, ay] = project(name, point);
-      items.push({ shape: "path", key: "aim " + p.id, points: [x, y, ax, ay], colour: p.colour, dash: dashOf(style.aimDash), width: style.aimWidth });
-      items.push({ shape: "ring", key: "aim " + p.id, x: ax, y: ay, size: style.aimRadius, colour: p.colour, width: style.aimWidth });
-    }
-    const left = x + style.numberRightRoom > view.plotW;
-    labels.push({ shape: "text", key: "flying " + p.id, x: x + (left ? style.numberLeftDx : style.numberDx), y: y + style.numberDy,
-                  text: String(p.id), anchor: left ? "end" : "start", font: "number", colour: p.colour });
-  }
-
-  data.numbers[name].forEach((spot, k) => {
-    const text = valueAt(spot.texts, t, null);
-    if (text === null) return;
-    const [x, y] = project(name, spot.at);
-    labels.push({ shape: "text", key: "number " + k, x: x + spot.dx, y: y + spot.dy, text, anchor: spot.anchor, font: "number", colour: spot.colour });
-  });
-
-  data.actors.forEach((a, i) => {
-    if (onEdge[i]) return;
-    // An outlier the view holds anyway has no side of its own: it goes right.
-    const side = a.outlier ? 0 : valueAt(a[name], t, null);
-    if (side === null || (zoomedOut && a.yields)) return;
-    const place = view.labels[side];
-    const p = actorAt(a, t);
-    const r = radiusOf(a);
-    const [mx, my] = name === "top" ? project(name, p) : project(name, [p[0], p[1], p[2] + a.height]);
-    const label = { shape: "text", key: "name " + i, x: mx + place.dxPerRadius * r + place.dx0, y: my + place.dyPerRadius * r + place.dy0,
-                    text: a.name, anchor: place.anchor, font: "name", colour: style.name };
-    labels.push(label);
-    if (name === "top" && a.note && !a.outlier) {
-      labels.push({ ...label, key: "note " + i, y: label.y + style.noteBelowName, text: a.note, font: "note", colour: style.note });
-    }
-  });
-  return items.concat(labels);
+  return items;
 }
 
 // ----- Painting ----------------------------------------------------------------------------
 
-function fontOf(role) {
-  if (role === "name") return "bold " + style.nameSize + "px " + style.fontFamily;
-  if (role === "number") return "bold " + style.numberSize + "px " + style.fontFamily;
-  return style.noteSize + "px " + style.fontFamily;
-}
-
 function dash(ctx, pattern) { ctx.setLineDash(pattern ? pattern.split(" ").map(Number) : []); }
 
-// A run of marks of one colour is filled and outlined at once: a crowd of a thousand stays quick.
+// A mark's inside (see-through or not) and its outline, if it has them.
+function fillAndOutline(ctx, paint, shape) {
+  if (paint.fill && paint.fill !== "none") {
+    ctx.globalAlpha = paint.opacity ?? 1; ctx.fillStyle = paint.fill; ctx.fill(shape); ctx.globalAlpha = 1;
+  }
+  if (paint.width) { ctx.strokeStyle = paint.colour; ctx.lineWidth = paint.width; dash(ctx, paint.dash); ctx.stroke(shape); }
+}
+
+// A run of marks of one paint is filled and outlined at once: a crowd of a thousand stays quick.
 function paintBodies(ctx, run) {
   const shape = new Path2D();
   for (const item of run) {
     if (item.shape === "disc") { shape.moveTo(item.x + item.size, item.y); shape.arc(item.x, item.y, item.size, 0, 2 * Math.PI); }
     else shape.rect(item.x - item.size / 2, item.y - item.tall, item.size, item.tall);
   }
-  const colour = run[0].colour;
-  if (run[0].key === "player") { ctx.fillStyle = colour; ctx.fill(shape); return; }
-  ctx.globalAlpha = style.markOpacity; ctx.fillStyle = colour; ctx.fill(shape); ctx.globalAlpha = 1;
-  ctx.strokeStyle = colour; ctx.lineWidth = style.markStroke; dash(ctx, ""); ctx.stroke(shape);
+  fillAndOutline(ctx, run[0].paint, shape);
+}
+
+function stroke(ctx, ink, width, pattern) {
+  ctx.strokeStyle = ink; ctx.lineWidth = width; ctx.lineJoin = "round"; dash(ctx, pattern); ctx.stroke();
 }
 
 function paintItem(ctx, item) {
-  const { x, y, size, colour } = item;
+  const { x, y, size, paint } = item;
   ctx.beginPath();
   switch (item.shape) {
     case "triangle": {
-      const v = style.playerTriangle;
-      ctx.moveTo(x + v[0], y + v[1]); ctx.lineTo(x + v[2], y + v[3]); ctx.lineTo(x + v[4], y + v[5]);
-      ctx.fillStyle = colour; ctx.fill(); return;
+      const c = item.corners;
+      ctx.moveTo(x + c[0], y + c[1]);
+      for (let i = 2; i < c.length; i += 2) ctx.lineTo(x + c[i], y + c[i + 1]);
+      ctx.closePath(); ctx.fillStyle = paint.fill; ctx.fill(); return;
     }
     case "diamond":
       ctx.moveTo(x + size, y); ctx.lineTo(x, y - size); ctx.lineTo(x - size, y); ctx.lineTo(x, y + size);
-      ctx.fillStyle = colour; ctx.fill(); return;
+      ctx.fillStyle = paint.fill; ctx.fill(); return;
     case "ring":
       if (item.tall) ctx.rect(x - size / 2, y - item.tall, size, item.tall); else ctx.arc(x, y, size, 0, 2 * Math.PI);
-      ctx.strokeStyle = colour; ctx.lineWidth = item.width; dash(ctx, ""); ctx.stroke(); return;
+      stroke(ctx, paint.colour, paint.width, paint.dash); return;
     case "cross":
-      for (const [ink, width] of [[style.halo, style.crossUnderWidth], [colour, style.crossWidth]]) {
+      for (const [ink, width] of [[paint.halo, paint.haloWidth], [paint.colour, paint.width]]) {
         ctx.beginPath(); ctx.moveTo(x - size, y - size); ctx.lineTo(x + size, y + size); ctx.moveTo(x - size, y + size); ctx.lineTo(x + size, y - size);
-        ctx.strokeStyle = ink; ctx.lineWidth = width; dash(ctx, ""); ctx.stroke();
+        stroke(ctx, ink, width, paint.dash);
       }
       return;
-    case "circle":
-      ctx.arc(x, y, size, 0, 2 * Math.PI); ctx.fillStyle = style.halo; ctx.fill();
-      ctx.strokeStyle = colour; ctx.lineWidth = style.missWidth; dash(ctx, ""); ctx.stroke(); return;
+    case "circle": {
+      const shape = new Path2D();
+      shape.arc(x, y, size, 0, 2 * Math.PI);
+      fillAndOutline(ctx, paint, shape); return;
+    }
     case "dot":
-      ctx.arc(x, y, size, 0, 2 * Math.PI); ctx.fillStyle = colour; ctx.fill(); return;
+      ctx.arc(x, y, size, 0, 2 * Math.PI); ctx.fillStyle = paint.fill; ctx.fill(); return;
     case "path":
       ctx.moveTo(item.points[0], item.points[1]);
       for (let i = 2; i < item.points.length; i += 2) ctx.lineTo(item.points[i], item.points[i + 1]);
-      ctx.strokeStyle = colour; ctx.lineWidth = item.width; ctx.lineJoin = "round"; dash(ctx, item.dash); ctx.stroke(); dash(ctx, ""); return;
+      stroke(ctx, paint.colour, paint.width, paint.dash); dash(ctx, ""); return;
     case "text":
-      ctx.font = fontOf(item.font); ctx.textAlign = item.anchor === "middle" ? "center" : item.anchor;
-      ctx.lineWidth = style.haloWidth; ctx.strokeStyle = style.halo; dash(ctx, ""); ctx.strokeText(item.text, x, y);
-      ctx.fillStyle = colour; ctx.fillText(item.text, x, y); return;
+      ctx.font = (paint.bold ? "bold " : "") + paint.fontSize + "px " + style.fontFamily;
+      ctx.textAlign = item.anchor === "middle" ? "center" : item.anchor;
+      ctx.lineWidth = paint.haloWidth; ctx.strokeStyle = paint.halo; ctx.lineJoin = "round"; dash(ctx, ""); ctx.strokeText(item.text, x, y);
+      ctx.fillStyle = paint.colour; ctx.fillText(item.text, x, y); return;
   }
 }
 
@@ -267,7 +250,7 @@ function paint(ctx, items) {
     const item = items[i];
     if (item.shape === "disc" || item.shape === "body") {
       let j = i + 1;
-      while (j < items.length && items[j].shape === item.shape && items[j].colour === item.colour && items[j].key !== "player" && item.key !== "player") ++j;
+      while (j < items.length && items[j].shape === item.shape && items[j].paint === item.paint) ++j;
       paintBodies(ctx, items.slice(i, j));
       i = j;
       continue;
@@ -277,16 +260,18 @@ function paint(ctx, items) {
   }
 }
 
-// The smallest of the sandbox's round steps whose lines stand at least the style's spacing apart.
+// The smallest of the sandbox's round steps whose lines stand at least the style's spacing apart
+// (plot_frame.cpp's GridStep).
 function gridStep() {
-  for (const step of data.gridSteps) if (step * camera.scale >= style.gridSpacing) return step;
+  const least = style.gridSpacing / camera.scale;
+  for (const step of data.gridSteps) if (step >= least) return step;
   return data.gridSteps[data.gridSteps.length - 1];
 }
 
 function grid(ctx, name, view) {
   const step = gridStep();
   const w = view.plotW, h = view.plotH;
-  ctx.strokeStyle = style.gridLine; ctx.fillStyle = style.gridText; ctx.lineWidth = 1; dash(ctx, "");
+  ctx.strokeStyle = style.gridLine; ctx.fillStyle = style.gridText; ctx.lineWidth = style.gridWidth; dash(ctx, "");
   ctx.font = style.gridSize + "px " + style.fontFamily;
   ctx.textAlign = "center";
   const uHigh = camera.u0 + w / camera.scale;
@@ -400,7 +385,7 @@ function actorUnder(name, x, y) {
     const px = x - MARGIN.left, py = y - MARGIN.top;
     const d = item.shape === "disc" ? Math.hypot(px - item.x, py - item.y) - item.size
       : Math.max(Math.abs(px - item.x) - item.size / 2, py - item.y, item.y - item.tall - py, 0);
-    if (d <= 4 && d < bestDistance) { best = Number(item.key.slice(6)); bestDistance = d; }
+    if (d <= style.pointerReach && d < bestDistance) { best = Number(item.key.slice(6)); bestDistance = d; }
   }
   return best;
 }
@@ -416,15 +401,16 @@ function writeProbe() {
   probe.gridStep = lastStep;
   probe.axes = data.axes;
   probe.items = lastItems;
-  // Each projectile in flight or ended, where it is now: in the canvas's pixels.
+  // Each projectile in flight, where its dot is now: in the canvas's pixels.
   probe.projectiles = [];
   for (const name of Object.keys(views)) {
-    for (const p of data.projectiles) {
-      if (state.time < p.launchTime) continue;
-      const [x, y] = project(name, locate(p, state.time).at);
-      probe.projectiles.push({ id: p.id, view: name, x: x + MARGIN.left, y: y + MARGIN.top });
+    for (const item of lastItems[name] || []) {
+      if (item.shape === "dot" && item.key.startsWith("projectile ")) {
+        probe.projectiles.push({ id: Number(item.key.slice(11)), view: name, x: item.x + MARGIN.left, y: item.y + MARGIN.top });
+      }
     }
   }
+  probe.fontFamily = style.fontFamily;
   probe.events = eventItems.map((e) => ({ time: e.line.time, kind: e.line.kind, text: e.line.text, past: e.item.classList.contains("past") }));
   probe.actors = data.actors.length;
   probe.drawMs = lastDrawMs; // how long the last frame took to draw, for a look at a big world
@@ -483,8 +469,8 @@ function wireControls() {
     const canvas = view.canvas;
     canvas.addEventListener("wheel", (e) => {
       e.preventDefault();
-      const factor = Math.exp(-e.deltaY * 0.0015);
-      const scale = Math.min(Math.max(camera.scale * factor, fitScale / 20), fitScale * 200);
+      const factor = Math.exp(-e.deltaY * style.wheelZoom);
+      const scale = Math.min(Math.max(camera.scale * factor, fitScale * style.zoomLeast), fitScale * style.zoomMost);
       // The point under the pointer stays put; the other view zooms about its middle.
       const u = camera.u0 + (e.offsetX - MARGIN.left) / camera.scale;
       const w = camera[name] - (e.offsetY - MARGIN.top) / camera.scale;
