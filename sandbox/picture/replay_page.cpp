@@ -173,12 +173,17 @@ private:
         return found == pageIndex_.end() ? -1 : found->second;
     }
 
+    // Each switch of homing as the game's notification recorded it: its time, and whether homing
+    // is off from then on.
     void Homing() {
         JsonWriter& json = json_;
         json.Key("homing");
         json.BeginArray(true);
         for (const Scene::HomingSwitch& change : scene_.homingSwitches) {
+            json.BeginArray(true);
             json.Number(change.time, kTimeDecimals);
+            json.Bool(change.off);
+            json.EndArray();
         }
         json.EndArray();
     }

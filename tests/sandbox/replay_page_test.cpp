@@ -182,6 +182,25 @@ TEST_F(ReplayPage, ListsEveryNotificationAndShotAndMarksThosePast) {
     EXPECT_EQ(shots.size(), report["shots"].size());
 }
 
+// The badge says what the last notification before the moment left homing at: on before any.
+TEST_F(ReplayPage, ShowsHomingAsTheLastNotificationLeftIt) {
+    Play();
+    const struct {
+        double time;
+        const char* badge;
+    } cases[] = {{1.0, "homing on"}, {6.0, "homing off"}, {9.5, "homing on"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        char fragment[32];
+        std::snprintf(fragment, sizeof fragment, "#t=%.1f", c.time);
+        const std::string dom = browser_.DumpDom(FileUrl(page_, fragment));
+        const std::size_t at = dom.find("id=\"homing\"");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t text = dom.find('>', at) + 1;
+        EXPECT_EQ(dom.substr(text, dom.find('<', text) - text), c.badge);
+    }
+}
+
 TEST_F(ReplayPage, TwoMomentsLookDifferent) {
     Play();
     const fs::path early = *scratch_ / "early.png";

@@ -311,10 +311,12 @@ function draw() {
     ctx.restore();
     lastItems[name] = items;
   }
-  const switches = data.homing.filter((time) => time <= t).length;
+  // The last switch so far says whether homing is off; before any, it is as the game started it.
+  const switched = data.homing.filter(([time]) => time <= t).pop();
+  const off = switched !== undefined && switched[1];
   $("clock").textContent = t.toFixed(3) + " s";
-  $("homing").textContent = switches % 2 ? "homing off" : "homing on";
-  $("homing").className = switches % 2 ? "off" : "on";
+  $("homing").textContent = off ? "homing off" : "homing on";
+  $("homing").className = off ? "off" : "on";
   $("time").value = t;
   $("play").innerHTML = state.playing ? "&#10074;&#10074; Pause" : "&#9654; Play";
   $("link").href = "#t=" + t.toFixed(3);
