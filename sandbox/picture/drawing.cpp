@@ -4,32 +4,40 @@
 #include "sandbox/picture/drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "sandbox/picture/scene_style.h"
 
 namespace sandbox {
-namespace {
 
-class Reader {
+// Reads each figure when it is first asked for at a moment, and the figures it depends on (always
+// earlier ones) with it; what it read holds until the moment changes.
+class FigureReader::Reader {
 public:
-    Reader(const Figures& figures, double time, const ViewBox& box)
-        : figures_(figures), time_(time), box_(box) {}
+    Reader(const Figures& figures, const ViewBox& box)
+        : figures_(figures), all_(figures.Of(box.view)), box_(box), drawn_(all_.size()),
+          readAt_(all_.size(), 0) {}
 
-    std::vector<DrawItem> Read() {
-        const std::vector<Figure>& all = figures_.Of(box_.view);
-        drawn_.assign(all.size(), std::nullopt);
-        std::vector<DrawItem> items;
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            drawn_[i] = Item(all[i]);
-            if (drawn_[i]) {
-                items.push_back(*drawn_[i]);
-            }
+    const std::vector<Figure>& All() const { return all_; }
+
+    const std::optional<DrawItem>& At(std::size_t figure, double time) {
+        if (time != time_ || moment_ == 0) {
+            time_ = time;
+            ++moment_;
         }
-        return items;
+        return Drawn(figure);
     }
 
 private:
+    const std::optional<DrawItem>& Drawn(std::size_t i) {
+        if (readAt_[i] != moment_) {
+            drawn_[i] = Item(all_[i]);
+            readAt_[i] = moment_;
+        }
+        return drawn_[i];
+    }
+
     // The step in force at the moment: its choice, or none when the figure is not shown.
     std::optional<const Choice*> Chosen(const Figure& f) const {
         if (f.steps.empty()) {
@@ -61,8 +69,8 @@ private:
         return point;
     }
 
-    std::optional<DrawItem> Item(const Figure& f) const {
-        if (time_ < f.from || time_ >= f.until || (f.with && !drawn_[*f.with]) || f.atPointer) {
+    std::optional<DrawItem> Item(const Figure& f) {
+        if (time_ < f.from || time_ >= f.until || (f.with && !Drawn(*f.with)) || f.atPointer) {
             return std::nullopt; // (a picture has no pointer)
         }
         const std::optional<const Choice*> chosen = Chosen(f);
@@ -72,10 +80,10 @@ private:
         const Choice* choice = *chosen;
         const DrawItem* owner = nullptr;
         if (f.at) {
-            if (!drawn_[*f.at]) {
+            if (!Drawn(*f.at)) {
                 return std::nullopt;
             }
-            owner = &*drawn_[*f.at];
+            owner = &*Drawn(*f.at);
         }
         std::optional<ScenePoint> place = f.point;
         if (f.motion) {
@@ -138,7 +146,7 @@ private:
         return item;
     }
 
-    void Points(const Figure& f, DrawItem& item) const {
+    void Points(const Figure& f, DrawItem& item) {
         auto add = [&](const ScenePoint& p) {
             item.points.push_back(box_.X(p));
             item.points.push_back(box_.Y(p));
@@ -151,7 +159,7 @@ private:
             }
             add(now.at);
         } else if (f.line) {
-            const DrawItem& from = *drawn_[*f.with];
+            const DrawItem& from = *Drawn(*f.with);
             item.points = {from.x, from.y, item.x, item.y};
         }
         for (const ScenePoint& p : f.points) {
@@ -160,10 +168,15 @@ private:
     }
 
     const Figures& figures_;
-    const double time_;
-    const ViewBox& box_;
+    const std::vector<Figure>& all_;
+    const ViewBox box_;
+    double time_ = 0.0;
+    std::size_t moment_ = 0; // counts the moments read; 0: none yet
     std::vector<std::optional<DrawItem>> drawn_;
+    std::vector<std::size_t> readAt_; // the moment each of drawn_ was read at
 };
+
+namespace {
 
 Drawing Draw(const Scene& scene, const Figures& figures, double time) {
     Drawing drawing;
@@ -173,10 +186,65 @@ Drawing Draw(const Scene& scene, const Figures& figures, double time) {
     return drawing;
 }
 
+void AddTurns(const Figures& figures, const std::vector<Figure>& all, std::size_t i,
+              std::vector<double>& turns) {
+    const Figure& f = all[i];
+    for (const double edge : {f.from, f.until}) {
+        if (std::isfinite(edge)) {
+            turns.push_back(edge);
+        }
+    }
+    for (const Figure::Step& step : f.steps) {
+        turns.push_back(step.time);
+    }
+    // An aim point holds through each update of the projectile: it turns where the update does.
+    for (const std::optional<std::size_t>& motion : {f.motion, f.aim}) {
+        if (motion && figures.motions[*motion].times.size() > 1) {
+            const std::vector<double>& times = figures.motions[*motion].times;
+            turns.insert(turns.end(), times.begin(), times.end());
+        }
+    }
+    for (const std::optional<std::size_t>& other : {f.with, f.at}) {
+        if (other) {
+            AddTurns(figures, all, *other, turns);
+        }
+    }
+}
+
 } // namespace
 
+FigureReader::FigureReader(const Figures& figures, const ViewBox& box)
+    : reader_(std::make_unique<Reader>(figures, box)), figures_(figures) {}
+
+FigureReader::~FigureReader() = default;
+
+std::size_t FigureReader::Count() const {
+    return reader_->All().size();
+}
+
+const Figure& FigureReader::Of(std::size_t figure) const {
+    return reader_->All()[figure];
+}
+
+std::optional<DrawItem> FigureReader::Read(std::size_t figure, double time) {
+    return reader_->At(figure, time);
+}
+
+std::vector<double> FigureReader::Turns(std::size_t figure) const {
+    std::vector<double> turns;
+    AddTurns(figures_, reader_->All(), figure, turns);
+    return turns;
+}
+
 std::vector<DrawItem> DrawFigures(const Figures& figures, double time, const ViewBox& box) {
-    return Reader(figures, time, box).Read();
+    FigureReader reader(figures, box);
+    std::vector<DrawItem> items;
+    for (std::size_t i = 0; i < reader.Count(); ++i) {
+        if (std::optional<DrawItem> item = reader.Read(i, time)) {
+            items.push_back(std::move(*item));
+        }
+    }
+    return items;
 }
 
 Drawing DrawMoment(const Scene& scene, double time) {

@@ -7,6 +7,9 @@
 // "projectile 2", "player", "target", "aim 2", "name 3", "note 3", "edge 3", "walk 3", "tick 3",
 // "number 2" (the view's number spot 2) and "flying 2" (a flying projectile's number).
 
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,31 @@ struct Drawing {
 
 // A view's figures at `time`, read through `box`.
 std::vector<DrawItem> DrawFigures(const Figures& figures, double time, const ViewBox& box);
+
+// A view's figures read one at a time, at any moment, each with the figures it stands at or shows
+// with: for a writer that follows each figure over time.
+class FigureReader {
+public:
+    FigureReader(const Figures& figures, const ViewBox& box);
+    ~FigureReader();
+    FigureReader(const FigureReader&) = delete;
+    FigureReader& operator=(const FigureReader&) = delete;
+
+    std::size_t Count() const;
+    const Figure& Of(std::size_t figure) const;
+    // The figure's item at `time`, or none when it is not drawn then.
+    std::optional<DrawItem> Read(std::size_t figure, double time);
+    // The moments at which the figure's item may change other than along a straight line between
+    // them, unsorted: when it (or a figure it stands at or shows with) starts or stops showing or
+    // takes another step, and when a motion it follows or aims by reaches a keyframe. Between two
+    // of them it changes only where its place crosses a line of the view (an edge, a turn).
+    std::vector<double> Turns(std::size_t figure) const;
+
+private:
+    class Reader;
+    std::unique_ptr<Reader> reader_;
+    const Figures& figures_;
+};
 
 // The scene at `time`, as the replay page shows it paused there.
 Drawing DrawMoment(const Scene& scene, double time);
