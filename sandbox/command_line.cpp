@@ -37,6 +37,7 @@ named - goes to standard output in place of the report.
 Examples:
   veerbolt-sandbox                                   play the built-in scenario
   veerbolt-sandbox --svg story.svg                   ... and draw it
+  veerbolt-sandbox --animated-svg story.svg          ... animated, for a README or a post
   veerbolt-sandbox --html replay.html --open         ... and watch its replay
   veerbolt-sandbox sandbox/scenarios/every-check.json --csv flight.csv --json report.json
   veerbolt-sandbox mine.json --json - | jq .summary  the JSON report into a pipe

@@ -10,6 +10,7 @@
 #include "sandbox/common/output_plan.h"
 #include "sandbox/common/standard_streams.h"
 #include "sandbox/picture/replay_page.h"
+#include "sandbox/picture/svg_animation.h"
 #include "sandbox/picture/svg_writer.h"
 #include "sandbox/play/playback.h"
 #include "sandbox/program.h"
@@ -26,6 +27,13 @@ const OutputKind kOutputKinds[] = {
      "coloured by outcome, hits, the player, a legend and the story.",
      [](const Report& report, const PictureChoice& picture, TextWriter& out) {
          out.Text() += picture.moment ? MomentSvg(report, *picture.moment) : TrajectorySvg(report);
+     },
+     false},
+    {"--animated-svg",
+     "Write the picture animated (SVG, no script): the flights played over game\n"
+     "time, once, ending on the --svg picture; for a README or a forum post.",
+     [](const Report& report, const PictureChoice&, TextWriter& out) {
+         out.Text() += AnimatedSvg(report);
      },
      false},
     {"--html",
@@ -54,7 +62,11 @@ std::optional<std::string> WriteOutput(const Output& output, const PictureChoice
                                        const Report& report) {
     OutputFile file(output.path);
     TextWriter writer([&file](std::string_view text) { file.Write(text); });
-    output.kind->write(report, picture, writer);
+    try {
+        output.kind->write(report, picture, writer);
+    } catch (const AnimationTooLarge& refused) {
+        return refused.what(); // the temporary goes with the file, uncommitted
+    }
     writer.Finish();
     return file.Commit();
 }
@@ -130,6 +142,7 @@ int WriteReportAndOutputs(const std::vector<Output>& outputs, const PictureChoic
         }
     });
     std::optional<StreamFailure> standardOutput;
+    std::optional<std::string> refusedOnStandardOutput;
     try {
         // After a failure nothing more is written there; the files go on.
         TextWriter terminal([&](std::string_view text) {
@@ -139,7 +152,11 @@ int WriteReportAndOutputs(const std::vector<Output>& outputs, const PictureChoic
             }
         });
         if (toStandardOutput) {
-            toStandardOutput->kind->write(report, picture, terminal);
+            try {
+                toStandardOutput->kind->write(report, picture, terminal);
+            } catch (const AnimationTooLarge& refused) {
+                refusedOnStandardOutput = refused.what(); // nothing of it was written
+            }
         } else {
             WriteReportText(report, terminal);
         }
@@ -166,6 +183,11 @@ int WriteReportAndOutputs(const std::vector<Output>& outputs, const PictureChoic
         } else {
             PrintError("wrote " + output.path);
         }
+    }
+    if (refusedOnStandardOutput) {
+        PrintError("cannot write " + std::string(toStandardOutput->kind->option) +
+                   " -: " + *refusedOnStandardOutput);
+        code = kFailed;
     }
     if (standardOutput) {
         const std::string what = toStandardOutput

@@ -3,7 +3,8 @@
 # and veerbolt-sandbox with the linux preset, plays the built-in scenario, prints the report and
 # writes sandbox-default.svg (the picture) and sandbox-default.html (the replay page, to open in
 # a browser) in the current folder. Extra arguments go to veerbolt-sandbox; when they name an
-# output of their own (--svg, --html, --csv, --json), the two default ones are not written:
+# output of their own (--svg, --animated-svg, --html, --csv, --json), the two default ones are not
+# written:
 #   scripts/run-sandbox.sh sandbox/scenarios/pursuit.json --svg pursuit.svg --csv pursuit.csv
 #   scripts/run-sandbox.sh --help
 # On a fresh Debian 12 machine it first installs what the build needs (as root, or through sudo).
@@ -53,8 +54,8 @@ fi
 defaults=(--svg sandbox-default.svg --html sandbox-default.html)
 for argument in "$@"; do
     case "$argument" in
-    --svg | --svg=* | --html | --html=* | --csv | --csv=* | --json | --json=* | \
-        --help | -h | --version | --print-default)
+    --svg | --svg=* | --animated-svg | --animated-svg=* | --html | --html=* | --csv | --csv=* | \
+        --json | --json=* | --help | -h | --version | --print-default)
         defaults=()
         ;;
     esac

@@ -21,9 +21,10 @@ public:
 
     const std::vector<Figure>& All() const { return all_; }
 
-    const std::optional<DrawItem>& At(std::size_t figure, double time) {
-        if (time != time_ || moment_ == 0) {
+    const std::optional<DrawItem>& At(std::size_t figure, double time, bool wholeTrails) {
+        if (time != time_ || wholeTrails != wholeTrails_ || moment_ == 0) {
             time_ = time;
+            wholeTrails_ = wholeTrails;
             ++moment_;
         }
         return Drawn(figure);
@@ -151,7 +152,7 @@ private:
             item.points.push_back(box_.X(p));
             item.points.push_back(box_.Y(p));
         };
-        if (f.trail) {
+        if (f.trail && wholeTrails_) {
             const Motion& m = figures_.motions[*f.motion];
             const MotionPlace now = Locate(m, time_);
             for (std::size_t k = 0; k <= now.update; ++k) {
@@ -171,6 +172,7 @@ private:
     const std::vector<Figure>& all_;
     const ViewBox box_;
     double time_ = 0.0;
+    bool wholeTrails_ = true;
     std::size_t moment_ = 0; // counts the moments read; 0: none yet
     std::vector<std::optional<DrawItem>> drawn_;
     std::vector<std::size_t> readAt_; // the moment each of drawn_ was read at
@@ -226,8 +228,8 @@ const Figure& FigureReader::Of(std::size_t figure) const {
     return reader_->All()[figure];
 }
 
-std::optional<DrawItem> FigureReader::Read(std::size_t figure, double time) {
-    return reader_->At(figure, time);
+std::optional<DrawItem> FigureReader::Read(std::size_t figure, double time, bool wholeTrails) {
+    return reader_->At(figure, time, wholeTrails);
 }
 
 std::vector<double> FigureReader::Turns(std::size_t figure) const {

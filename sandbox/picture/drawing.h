@@ -51,8 +51,9 @@ public:
 
     std::size_t Count() const;
     const Figure& Of(std::size_t figure) const;
-    // The figure's item at `time`, or none when it is not drawn then.
-    std::optional<DrawItem> Read(std::size_t figure, double time);
+    // The figure's item at `time`, or none when it is not drawn then. `wholeTrails` false: a
+    // trail without its points, for its end alone (its x and y), which does not grow with it.
+    std::optional<DrawItem> Read(std::size_t figure, double time, bool wholeTrails = true);
     // The moments at which the figure's item may change other than along a straight line between
     // them, unsorted: when it (or a figure it stands at or shows with) starts or stops showing or
     // takes another step, and when a motion it follows or aims by reaches a keyframe. Between two

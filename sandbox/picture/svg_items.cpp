@@ -36,14 +36,6 @@ std::string MarkPaint(const Paint& paint) {
     return out + Dash(paint);
 }
 
-std::string PathData(const std::vector<double>& points, double dx, double dy) {
-    std::string d;
-    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
-        d += (i == 0 ? "M" : " L") + Px(points[i] + dx) + "," + Px(points[i + 1] + dy);
-    }
-    return d;
-}
-
 void WriteMark(std::string& out, const DrawItem& item, double dx, double dy) {
     const double x = item.x + dx, y = item.y + dy;
     const Paint& paint = item.paint;
@@ -112,7 +104,7 @@ void WriteMark(std::string& out, const DrawItem& item, double dx, double dy) {
         out += "<path" +
                (trail ? " class=\"trajectory\" data-projectile=\"" + item.key.substr(11) + "\""
                       : std::string()) +
-               Keyed(item) + " d=\"" + PathData(item.points, dx, dy) + "\" fill=\"" + fill +
+               Keyed(item) + " d=\"" + SvgPathData(item.points, dx, dy) + "\" fill=\"" + fill +
                "\" stroke=\"" + colour + Width(paint.width) + " stroke-linejoin=\"round\"" +
                Dash(paint) + (paint.arrow ? " marker-end=\"url(#walk)\"" : "") + "/>\n";
         return;
@@ -132,6 +124,14 @@ std::string FontOf(const Paint& paint) {
 }
 
 } // namespace
+
+std::string SvgPathData(const std::vector<double>& points, double dx, double dy) {
+    std::string d;
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+        d += (i == 0 ? "M" : " L") + Px(points[i] + dx) + "," + Px(points[i + 1] + dy);
+    }
+    return d;
+}
 
 void WriteSvgMarks(std::string& out, const std::vector<DrawItem>& items, double dx, double dy) {
     for (const DrawItem& item : items) {

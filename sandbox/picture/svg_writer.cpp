@@ -7,6 +7,7 @@
 #include "sandbox/picture/drawing.h"
 #include "sandbox/picture/legend.h"
 #include "sandbox/picture/scene_style.h"
+#include "sandbox/picture/svg_animation.h"
 #include "sandbox/picture/svg_builder.h"
 #include "sandbox/picture/svg_items.h"
 #include "sandbox/report/story.h"
@@ -34,6 +35,9 @@ public:
         topY_ = 52.0 + 17.0 * (static_cast<double>(scene_.description.size()) + noteLines) + 44.0;
         sideY_ = topY_ + scene_.Height(View::Top) + kPanelGap;
     }
+
+    // The whole story with its flights played over it, from the start, once.
+    void Animate() { animation_.emplace(scene_); }
 
     std::string Draw() {
         const double width = kLeft + scene_.Width() + kColumnGap + kColumnWidth + 20.0;
@@ -93,10 +97,40 @@ private:
         const std::string when =
             moment_ ? "at " + Fixed(*moment_, 3) + " s of " + Fixed(scene_.duration, 2) + " s"
                     : Fixed(scene_.duration, 2) + " s";
-        out += "<text id=\"moment\" x=\"" + Px(kLeft) + "\" y=\"" + Px(y + 1.0) +
-               "\" font-size=\"" + Short(kStyle.remarkSize) + "\" fill=\"" +
-               XmlText(kStyle.remarkInk) + "\">" + when + " of game time; grid every " +
-               Short(scene_.gridStep) + " units</text>\n";
+        const std::string line = "x=\"" + Px(kLeft) + "\" y=\"" + Px(y + 1.0) + "\" font-size=\"" +
+                                 Short(kStyle.remarkSize) + "\" fill=\"" +
+                                 XmlText(kStyle.remarkInk) + "\"";
+        const std::string grid = " of game time; grid every " + Short(scene_.gridStep) + " units";
+        Layered(
+            out,
+            [&](std::string& still) {
+                still += "<text id=\"moment\" " + line + ">" + when + grid + "</text>\n";
+            },
+            [&](std::string& played) {
+                // A clock of game time, about once a second of play.
+                const std::vector<double> ticks = animation_->Clock();
+                for (std::size_t k = 0; k < ticks.size(); ++k) {
+                    const double next = k + 1 < ticks.size() ? ticks[k + 1] : scene_.duration;
+                    played += "<text " + line + " display=\"none\">" +
+                              animation_->During(ticks[k], next) + "at " + Short(ticks[k]) +
+                              " s of " + Fixed(scene_.duration, 2) + " s" + grid + "</text>\n";
+                }
+            });
+    }
+
+    // What `still` writes, and over it, while the animation plays in its place, what `played`
+    // writes; only the first in a still picture.
+    template <typename Still, typename Played>
+    void Layered(std::string& out, const Still& still, const Played& played) const {
+        if (!animation_) {
+            still(out);
+            return;
+        }
+        out += "<g>" + animation_->WhilePlaying(false) + "\n";
+        still(out);
+        out += "</g>\n<g display=\"none\">" + animation_->WhilePlaying(true) + "\n";
+        played(out);
+        out += "</g>\n";
     }
 
     void Panel(std::string& out, View view, double y) {
@@ -120,9 +154,13 @@ private:
                ") rotate(-90)\" text-anchor=\"middle\" fill=\"" + XmlText(kStyle.remarkInk) +
                "\">" + (top ? "left of the player" : "height") + "</text>\n";
         out += "<g clip-path=\"url(#clip-" + Name(view) + ")\">\n";
-        WriteSvgMarks(out, drawing_.Of(view), kLeft, y);
+        Layered(
+            out, [&](std::string& still) { WriteSvgMarks(still, drawing_.Of(view), kLeft, y); },
+            [&](std::string& played) { animation_->Marks(played, view, kLeft, y); });
         out += "</g>\n";
-        WriteSvgTexts(out, drawing_.Of(view), kLeft, y);
+        Layered(
+            out, [&](std::string& still) { WriteSvgTexts(still, drawing_.Of(view), kLeft, y); },
+            [&](std::string& played) { animation_->Texts(played, view, kLeft, y); });
         out += "</g>\n";
     }
 
@@ -191,6 +229,9 @@ private:
             const bool coming = moment_ && line.time > *moment_ + 1.0e-9;
             const std::string ink =
                 coming ? " fill=\"" + XmlText(kStyle.comingInk) + "\"" : std::string();
+            // While the animation plays, what is yet to come is grey too.
+            const std::string played =
+                animation_ ? animation_->FillUntil(line.time, kStyle.comingInk) : std::string();
             if (line.projectile != 0) {
                 out += "<rect x=\"" + Px(x) + "\" y=\"" + Px(y - 10.0) +
                        "\" width=\"22\" height=\"14\" rx=\"3\" fill=\"" +
@@ -202,15 +243,15 @@ private:
             }
             for (const std::string& text : Wrap(line.first, kStoryChars)) {
                 out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y) + "\"" +
-                       (line.strong ? " font-weight=\"bold\"" : "") + ink + ">" + XmlText(text) +
-                       "</text>\n";
+                       (line.strong ? " font-weight=\"bold\"" : "") + ink + ">" + played +
+                       XmlText(text) + "</text>\n";
                 y += 15.0;
             }
             for (const std::string& text : Wrap(line.second, kStoryChars)) {
                 if (!text.empty()) {
                     out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y) + "\"" +
                            (coming ? ink : " fill=\"" + XmlText(kStyle.detailInk) + "\"") + ">" +
-                           XmlText(text) + "</text>\n";
+                           played + XmlText(text) + "</text>\n";
                     y += 15.0;
                 }
             }
@@ -230,6 +271,7 @@ private:
     Scene scene_;
     std::optional<double> moment_;
     Drawing drawing_;
+    std::optional<SvgAnimation> animation_;
     double topY_ = 0.0, sideY_ = 0.0;
 };
 
@@ -241,6 +283,21 @@ std::string TrajectorySvg(const Report& report) {
 
 std::string MomentSvg(const Report& report, double time) {
     return SvgPicture(report, time).Draw();
+}
+
+std::string AnimatedSvg(const Report& report) {
+    SvgPicture picture(report, std::nullopt);
+    // It holds the still picture: one too large for it is refused before its flights are
+    // followed, which costs the more the more they were updated.
+    if (picture.Draw().size() > kMostAnimatedBytes) {
+        throw AnimationTooLarge();
+    }
+    picture.Animate();
+    std::string svg = picture.Draw();
+    if (svg.size() > kMostAnimatedBytes) {
+        throw AnimationTooLarge();
+    }
+    return svg;
 }
 
 } // namespace sandbox
