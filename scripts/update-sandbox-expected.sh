@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Pins the sandbox's outputs anew (tests/sandbox/expected/): plays the built-in scenario and every
 # scenario in sandbox/scenarios/ with the linux preset's veerbolt-sandbox, and writes each JSON
-# report and CSV there, and angles.txt, the angles the plug-in wrote into every flying projectile.
-# The tests sandbox_expected_outputs and sandbox_runtime_angles_test check the Linux build and the
-# Windows build under Wine against these same files.
+# report and CSV there, and angles.txt, the angles the plug-in wrote into every flying projectile;
+# and draws the built-in scenario's picture and animated picture that the README shows
+# (docs/sandbox-default.svg, docs/sandbox-default-animated.svg). The tests
+# sandbox_expected_outputs and sandbox_runtime_angles_test check the Linux build and the Windows
+# build under Wine against these same files.
 #
 # For a change of what the sandbox reports that is meant: look at the difference the failing test
 # shows (or `git diff` after running this), then commit the files.
@@ -31,7 +33,8 @@ expected="$root/tests/sandbox/expected"
 mkdir -p "$expected"
 rm -f "$expected"/*.report.json "$expected"/*.csv "$expected"/angles.txt
 cd "$expected"
-# play NAME [SCENARIO]: writes NAME.report.json and NAME.csv, saying why when it can't.
+# play NAME [ARGUMENTS...]: writes NAME.report.json and NAME.csv (and whatever the arguments ask
+# for), saying why when it can't.
 play() {
     local name=$1
     shift
@@ -41,11 +44,13 @@ play() {
         exit 1
     fi
 }
-play built-in
+play built-in --svg "$root/docs/sandbox-default.svg" \
+    --animated-svg "$root/docs/sandbox-default-animated.svg"
 for scenario in "$root"/sandbox/scenarios/*.json; do
     play "$(basename "$scenario" .json)" "$scenario"
 done
 # The test writes what it played there whether it matches or not; its own verdict is not asked.
 VEERBOLT_SANDBOX_ANGLES="$expected/angles.txt" \
     "$root/build/linux/tests/sandbox/sandbox_runtime_angles_test" >/dev/null 2>&1 || true
-git -C "$root" status --short -- tests/sandbox/expected
+git -C "$root" status --short -- tests/sandbox/expected docs/sandbox-default.svg \
+    docs/sandbox-default-animated.svg

@@ -61,4 +61,29 @@ std::optional<std::vector<CsvRecord>> ParseCsv(const std::string& text) {
     return records;
 }
 
+std::map<int, std::vector<FlightSample>> FlightTracks(const std::string& csvText) {
+    std::map<int, std::vector<FlightSample>> tracks;
+    const auto csv = ParseCsv(csvText);
+    if (!csv) {
+        return tracks;
+    }
+    for (std::size_t r = 1; r < csv->size(); ++r) {
+        const CsvRecord& c = (*csv)[r];
+        tracks[std::stoi(c[1])].push_back(
+            {std::stod(c[0]), std::stod(c[3]), std::stod(c[4]), std::stod(c[5])});
+    }
+    return tracks;
+}
+
+FlightSample PlaceAt(const std::vector<FlightSample>& track, double time) {
+    std::size_t i = 0;
+    while (i + 2 < track.size() && track[i + 1].time <= time) {
+        ++i;
+    }
+    const FlightSample& a = track[i];
+    const FlightSample& b = track[i + 1];
+    const double s = (time - a.time) / (b.time - a.time);
+    return {time, a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s, a.z + (b.z - a.z) * s};
+}
+
 } // namespace sandbox_test

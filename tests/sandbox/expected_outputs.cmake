@@ -1,10 +1,13 @@
 # Plays the built-in scenario and every shipped one with the sandbox, and fails unless each JSON
-# report and CSV is byte for byte the pinned one in tests/sandbox/expected/. The Linux build and
-# the Windows build under Wine run this same check against the same files, so both give the same
-# answers. scripts/update-sandbox-expected.sh pins the files anew from the Linux build.
+# report and CSV is byte for byte the pinned one in tests/sandbox/expected/, and the built-in
+# scenario's picture and animated picture are the README's (docs/sandbox-default.svg,
+# docs/sandbox-default-animated.svg). The Linux build and the Windows build under Wine run this
+# same check against the same files, so both give the same answers.
+# scripts/update-sandbox-expected.sh pins the files anew from the Linux build.
 #
 #   cmake -DPROGRAM=<veerbolt-sandbox> [-DEMULATOR=<wine-run.sh>] [-DDRIVE=Z:]
-#         -DSCENARIOS=<folder> -DEXPECTED=<folder> -DOUT=<folder> -P expected_outputs.cmake
+#         -DSCENARIOS=<folder> -DEXPECTED=<folder> -DDOCS=<folder> -DOUT=<folder>
+#         -P expected_outputs.cmake
 #
 # DRIVE is put in front of the scenario's absolute path: how a Windows program under Wine reaches
 # the build machine's files.
@@ -53,7 +56,7 @@ set(failures "")
 foreach(scenario built-in ${scenarios})
     if(scenario STREQUAL "built-in")
         set(name built-in)
-        set(arguments "")
+        set(arguments --svg sandbox-default.svg --animated-svg sandbox-default-animated.svg)
     else()
         get_filename_component(name ${scenario} NAME_WE)
         set(arguments ${DRIVE}${scenario})
@@ -66,12 +69,17 @@ foreach(scenario built-in ${scenarios})
         string(APPEND failures "${name}: the sandbox exited with ${exit_code}: ${errors}\n")
         continue()
     endif()
-    foreach(output ${name}.report.json ${name}.csv)
-        if(NOT EXISTS ${EXPECTED}/${output})
-            string(APPEND failures "${output}: nothing pinned in ${EXPECTED}\n")
+    set(pinned ${EXPECTED}/${name}.report.json ${EXPECTED}/${name}.csv)
+    if(name STREQUAL "built-in")
+        list(APPEND pinned ${DOCS}/sandbox-default.svg ${DOCS}/sandbox-default-animated.svg)
+    endif()
+    foreach(path ${pinned})
+        get_filename_component(output ${path} NAME)
+        if(NOT EXISTS ${path})
+            string(APPEND failures "${output}: nothing pinned at ${path}\n")
             continue()
         endif()
-        file(READ ${EXPECTED}/${output} expected)
+        file(READ ${path} expected)
         file(READ ${OUT}/${output} written)
         if(NOT expected STREQUAL written)
             first_difference("${expected}" "${written}" where)

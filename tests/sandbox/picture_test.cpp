@@ -1,6 +1,7 @@
 // The pictures of every shipped scenario: the SVG is well-formed XML with one trajectory path per
 // projectile in each view, and the CSV has one row per projectile update that agrees with the
-// report.
+// report. The animated picture is an image and nothing more, the same bytes on every run, and one
+// that would be too large is refused with its limit (animated_picture_test.cpp plays it).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -443,6 +444,97 @@ TEST(Pictures, TheNumbersOfProjectilesEndingAtOneSpotAreGathered) {
                             std::stod(cross->Attribute("data-y"))),
                   20.0);
     }
+}
+
+// What an image proxy or a viewer without scripts keeps: SVG's own elements and SMIL's, with
+// presentation attributes; no script, no style sheet or style attribute, no link, nothing from
+// outside but the SVG namespace. It plays at game speed up to 12 s, and a longer scenario in 12 s.
+TEST(Pictures, TheAnimatedPictureIsAnImageAndNothingMore) {
+    const std::set<std::string> elements = {"svg",  "defs",   "clipPath", "marker",       "mask",
+                                            "rect", "circle", "path",     "line",         "text",
+                                            "g",    "set",    "animate",  "animateMotion"};
+    SandboxProcess process;
+    process.Write("long.json", R"({"duration": 40, "actors": [{"name": "wolf",
+        "position": [0, 900, 0]}], "timeline": [{"at": 0, "type": "message"},
+        {"at": 30, "type": "shoot"}]})");
+    std::vector<std::string> scenarios = ShippedScenarios();
+    scenarios.push_back((process.Folder() / "long.json").string());
+    for (const std::string& scenario : scenarios) {
+        SCOPED_TRACE(scenario.empty() ? "built-in scenario" : scenario);
+        std::vector<std::string> arguments{"--animated-svg", "a.svg", "--json", "a.json"};
+        if (!scenario.empty()) {
+            arguments.insert(arguments.begin(), scenario);
+        }
+        ASSERT_EQ(process.Start(arguments).exitCode, 0);
+        const std::string text = ReadText(process.Folder() / "a.svg");
+        *std::find(arguments.begin(), arguments.end(), "a.svg") = "again.svg";
+        ASSERT_EQ(process.Start(arguments).exitCode, 0);
+        EXPECT_TRUE(text == ReadText(process.Folder() / "again.svg")) << "not the same bytes";
+        if (scenario.empty()) {
+            EXPECT_LT(text.size(), 150u * 1024u) << "the README's picture should stay small";
+        }
+
+        const XmlParse svg = ParseXml(text);
+        ASSERT_NE(svg.root, nullptr) << svg.error;
+        std::vector<const XmlElement*> all{svg.root.get()};
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const XmlElement& e = *all[i];
+            EXPECT_EQ(elements.count(e.name), 1u) << "<" << e.name << ">";
+            for (const auto& [name, value] : e.attributes) {
+                EXPECT_TRUE(name != "style" && name != "href" &&
+                            name.find(':') == std::string::npos && name.rfind("on", 0) != 0)
+                    << e.name << " " << name;
+                const std::size_t url = value.find("url(");
+                EXPECT_TRUE(url == std::string::npos || value.compare(url, 5, "url(#") == 0)
+                    << e.name << " " << name << "=\"" << value << "\"";
+                EXPECT_TRUE(value.find("://") == std::string::npos || name == "xmlns")
+                    << e.name << " " << name << "=\"" << value << "\"";
+            }
+            for (const auto& child : e.children) {
+                all.push_back(child.get());
+            }
+        }
+        const double duration =
+            json::parse(ReadText(process.Folder() / "a.json"))["duration"].get<double>();
+        char play[64];
+        std::snprintf(play, sizeof play, "to=\"inline\" begin=\"0s\" dur=\"%gs\"",
+                      std::min(duration, 12.0));
+        EXPECT_THAT(text, testing::HasSubstr(play));
+    }
+}
+
+// Too large for an image: refused with the limit, whether the still picture alone would pass it
+// (a hundred and fifty arrows up into the sky) or the flights played over it (eighty); nothing is
+// left of it, and the other outputs are written.
+TEST(Pictures, AnAnimatedPictureTooLargeIsRefusedWithItsLimit) {
+    SandboxProcess process;
+    for (const int arrows : {150, 80}) {
+        SCOPED_TRACE(std::to_string(arrows) + " arrows");
+        std::string timeline = R"([{"at": 0, "type": "message"})";
+        for (int i = 0; i < arrows; ++i) {
+            char shot[128];
+            std::snprintf(shot, sizeof shot,
+                          R"(, {"at": %.2f, "type": "shoot", "direction": [%.1f, 1, 0.3]})",
+                          0.05 * i, 0.1 * (i % 7 - 3));
+            timeline += shot;
+        }
+        process.Write("volley.json", R"({"duration": 12, "timeline": )" + timeline + "]}");
+        const ProgramRun run = process.Start(
+            {"volley.json", "--animated-svg", "big.svg", "--svg", "still.svg", "--quiet"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.err, testing::HasSubstr(
+                                 "cannot write big.svg: the animated picture of this scenario "
+                                 "would take more than 2 MiB (2,097,152 bytes)"));
+        EXPECT_THAT(run.err, testing::HasSubstr("wrote still.svg"));
+        for (const auto& entry : fs::directory_iterator(process.Folder())) {
+            EXPECT_EQ(entry.path().filename().string().find("big.svg"), std::string::npos)
+                << entry.path();
+        }
+    }
+    const ProgramRun run = process.Start({"volley.json", "--animated-svg", "-", "--quiet"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_THAT(run.err, testing::HasSubstr("cannot write --animated-svg -: the animated picture"));
 }
 
 } // namespace

@@ -23,26 +23,6 @@ namespace {
 
 using nlohmann::json;
 
-struct Sample {
-    double time;
-    double x, y, z;
-};
-
-// Each projectile's recorded places, in time order, from the CSV.
-std::map<int, std::vector<Sample>> Tracks(const std::string& csvText) {
-    std::map<int, std::vector<Sample>> tracks;
-    const auto csv = ParseCsv(csvText);
-    if (!csv) {
-        return tracks;
-    }
-    for (std::size_t r = 1; r < csv->size(); ++r) {
-        const CsvRecord& c = (*csv)[r];
-        tracks[std::stoi(c[1])].push_back(
-            {std::stod(c[0]), std::stod(c[3]), std::stod(c[4]), std::stod(c[5])});
-    }
-    return tracks;
-}
-
 class ReplayPage : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -95,7 +75,7 @@ TEST_F(ReplayPage, DrawsEachFlyingProjectileWhereTheSimulationHadItAtTheLinkedMo
     EXPECT_LT(html.size(), 256u * 1024u) << "the built-in scenario's page should stay small";
     // Self-contained: no address of anything outside the page.
     EXPECT_EQ(html.find("://"), std::string::npos);
-    const auto tracks = Tracks(ReadText(process_.Folder() / "page.csv"));
+    const auto tracks = FlightTracks(ReadText(process_.Folder() / "page.csv"));
     const json report = json::parse(ReadText(process_.Folder() / "page.json"));
     ASSERT_FALSE(tracks.empty());
 
@@ -124,15 +104,8 @@ TEST_F(ReplayPage, DrawsEachFlyingProjectileWhereTheSimulationHadItAtTheLinkedMo
                 continue;
             }
             ++flying;
-            std::size_t i = 0;
-            while (track[i + 1].time <= t) {
-                ++i;
-            }
-            const Sample& a = track[i];
-            const Sample& b = track[i + 1];
-            const double s = (t - a.time) / (b.time - a.time);
-            const double x = a.x + (b.x - a.x) * s - ox, y = a.y + (b.y - a.y) * s - oy;
-            const double z = a.z + (b.z - a.z) * s;
+            const FlightSample place = PlaceAt(track, t);
+            const double x = place.x - ox, y = place.y - oy, z = place.z;
             const double u = x * fx + y * fy, v = -x * fy + y * fx;
             const double px = left + (u - camera["u0"].get<double>()) * scale;
             const std::pair<double, double> expected[] = {
