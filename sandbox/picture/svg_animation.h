@@ -19,7 +19,7 @@
 namespace sandbox {
 
 // The most an animated picture may take: an image for a page or a post, not a data file. The
-// built-in scenario's takes some 80 kB.
+// built-in scenario's takes some 100 kB.
 inline constexpr std::size_t kMostAnimatedBytes = 2 * 1024 * 1024;
 
 // The animated picture of a scenario would take more than kMostAnimatedBytes.
