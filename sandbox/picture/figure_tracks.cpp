@@ -38,7 +38,8 @@ public:
 
     std::vector<TrackRun> Follow(double end) {
         if (trail_) {
-            // The whole path, once: what is drawn at any moment is how far along it the end is.
+            // The whole path, once (a trail shows from its launch to the end): what is drawn at
+            // any moment is how far along it the end is.
             whole_ = reader_.Read(figure_, end);
             if (!whole_) {
                 return {};
