@@ -26,7 +26,8 @@ struct ActorRecord {
     sim::Vec3 end{};
 };
 
-enum class ShotKind : std::uint8_t { Arrow, Cast };
+// Which of the plug-in's two shot sinks a shot's event reaches: a bow shot's or a spell cast's.
+enum class ShotSink : std::uint8_t { BowShot, SpellCast };
 
 // How far the spell-cast sink went with a cast, as its calls to the game showed.
 enum class CastReach : std::uint8_t {
@@ -48,11 +49,11 @@ struct Candidate {
 struct ShotRecord {
     std::size_t source = 0; // index in the scenario's timeline
     double time = 0.0;
-    ShotKind kind = ShotKind::Arrow;
-    std::size_t spell = 0;                      // Cast: index in the scenario's spells
+    ShotSink sink = ShotSink::BowShot;
+    std::size_t spell = 0;                      // SpellCast: index in the scenario's spells
     std::size_t caster = 0;                     // index in Playback::actors; 0 is the player
     std::optional<int> projectile;              // id of the projectile it launched
-    bool sinkAttached = false;                  // a sink of the plug-in was attached to the event
+    bool sinkAttached = false;                  // the plug-in had attached that sink
     bool homingOff = false;                     // as the notifications so far left it
     std::optional<std::size_t> companionTarget; // the actor the companion held, if any
     CastReach castReach = CastReach::NotLookedUp;

@@ -91,7 +91,7 @@ private:
             rig_.Deliver(event.message);
             break;
         case EventType::Shoot:
-            Shoot(event);
+            ShootBow(event);
             break;
         case EventType::Cast:
             Cast(event);
@@ -136,10 +136,10 @@ private:
         game_.ClearCalls();
     }
 
-    // ----- Shots and casts ---------------------------------------------------------------------
+    // ----- Shots: bow shots and spell casts ----------------------------------------------------
 
-    void Shoot(const Event& event) {
-        shots_.Begin(event, ShotKind::Arrow, 0, 0, homingOff_, companion_);
+    void ShootBow(const Event& event) {
+        shots_.Begin(event, ShotSink::BowShot, 0, 0, homingOff_, companion_);
         sim::Projectile& arrow = game_.ShootArrow(event.direction, event.speed);
         Launched(&arrow);
     }
@@ -148,7 +148,7 @@ private:
         const std::size_t caster = world_.Actor(event.caster).value_or(0);
         const std::size_t spell = world_.spells.at(event.spell);
         const std::uint32_t formId = scenario_.spells[spell].desc.formId;
-        shots_.Begin(event, ShotKind::Cast, caster, spell, homingOff_, companion_);
+        shots_.Begin(event, ShotSink::SpellCast, caster, spell, homingOff_, companion_);
         sim::Actor& actor = *game_.Actors()[caster];
         const sim::Projectile* missile = nullptr;
         if (event.missile) {

@@ -19,7 +19,7 @@ inline constexpr int kMaxJsonNesting = 64;
 // Each coordinate of a position or a direction, an actor's walking velocity and an aim node's
 // height, in game units (per second).
 inline constexpr double kMaxCoordinate = 1.0e6;
-// Shot and cast speeds, in game units per second.
+// Shot speeds (of bow shots and casts), in game units per second.
 inline constexpr double kMaxSpeed = 1.0e6;
 // An actor's radius and height, in game units.
 inline constexpr double kMaxBodySize = 1.0e6;
