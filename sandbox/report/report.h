@@ -55,8 +55,8 @@ enum class Flight { Hit, Gone, Flying };
 
 struct ProjectileReport {
     int id = 0;
-    std::string kind; // "arrow" or "missile"
-    int shot = 0;     // the shot or cast that launched it, 1-based
+    std::string projectileClass; // "arrow" or "missile"
+    int shot = 0;                // the shot or cast that launched it, 1-based
     double launchTime = 0.0;
     Flight flight = Flight::Flying;
     std::optional<std::size_t> hitActor; // index in the actors
