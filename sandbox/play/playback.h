@@ -83,11 +83,11 @@ struct FlightRecord {
     sim::Vec3 hitActorPosition{}; // where the actor it hit stood at the time of the hit
 };
 
-// A timeline event as it was played: events run before the update nearest to their time.
+// A timeline event as it was played: events run before the step nearest to their time.
 struct PlayedEvent {
     std::size_t source = 0; // index in the scenario's timeline
     double at = 0.0;        // the time the scenario gave
-    double playedAt = 0.0;  // the time of the update it ran before
+    double playedAt = 0.0;  // the time of the step it ran before
 };
 
 struct TimedText {
@@ -104,7 +104,7 @@ struct Playback {
     Scenario scenario;
     sim::ActorDesc player;           // the player, as the game made it
     std::vector<ActorRecord> actors; // the player first, then the scenario's actors in order
-    std::vector<double> stepTimes;   // the game time at which each update step began
+    std::vector<double> stepTimes;   // the game time at which each step began
     std::vector<ShotRecord> shots;
     std::vector<FlightRecord> projectiles;   // in launch order
     std::vector<TimedText> log;              // the plug-in's log lines, addresses named
@@ -126,7 +126,7 @@ struct Playback {
     const FlightRecord* FlightOf(const ShotRecord& shot) const;
 };
 
-// Told how far the playback has come, from 0 to 1, once per update.
+// Told how far the playback has come, from 0 to 1, once per step.
 using PlaybackProgress = std::function<void(double fraction)>;
 
 // Throws PluginError (plugin_session.h) when a module can't be used.

@@ -1,6 +1,6 @@
 // Playing a scenario: its world built in the simulated game (world_builder.h), the plug-in loaded
-// through the host double exactly as the game would load it, then one run of the timeline, update
-// by update, each event before the update nearest to its time.
+// through the host double exactly as the game would load it, then one run of the timeline, step by
+// step, each event before the step nearest to its time.
 
 #include <cstdint>
 #include <optional>
@@ -60,7 +60,7 @@ public:
         for (;;) {
             const double now = game_.Time();
             ContinuePress(now);
-            // Each event runs before the update nearest to its time.
+            // Each event runs before the step nearest to its time.
             while (next < scenario_.timeline.size() &&
                    scenario_.timeline[next].at <= now + dt * 0.5) {
                 const Event& event = scenario_.timeline[next];
@@ -109,7 +109,7 @@ private:
 
     // ----- The toggle control ------------------------------------------------------------------
 
-    // Every update while the control is held brings an event with the time held so far; the last
+    // Every step while the control is held brings an event with the time held so far; the last
     // one, at release, carries no press.
     void ContinuePress(double now) {
         if (!press_) {

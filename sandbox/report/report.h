@@ -83,7 +83,7 @@ struct ActorReport {
     std::string note;       // the first verdict of a scan that did not choose it
 };
 
-// A timeline event whose time fell between updates: it ran before the nearest one.
+// A timeline event whose time fell between steps: it ran before the nearest one.
 struct SnappedEvent {
     std::size_t source = 0; // index in the scenario's timeline
     double at = 0.0;

@@ -48,7 +48,7 @@ public:
 private:
     // ----- Where we are ------------------------------------------------------------------------
 
-    struct Step {
+    struct PathPart { // one array or object that the value being read lies in
         bool inArray;
         std::size_t index;    // in an array
         std::string_view key; // in an object
@@ -57,14 +57,14 @@ private:
     // The path of the value being read: `actors[1].name`.
     std::string Path() const {
         std::string path;
-        for (const Step& step : path_) {
-            if (!step.inArray && step.key.empty()) {
+        for (const PathPart& part : path_) {
+            if (!part.inArray && part.key.empty()) {
                 continue; // a key being read: the path is its object's
             }
-            if (step.inArray) {
-                path += "[" + std::to_string(step.index) + "]";
+            if (part.inArray) {
+                path += "[" + std::to_string(part.index) + "]";
             } else {
-                path += (path.empty() ? "" : ".") + Excerpt(step.key);
+                path += (path.empty() ? "" : ".") + Excerpt(part.key);
             }
         }
         return path;
@@ -533,7 +533,7 @@ private:
     std::string_view text_;
     JsonDocument& doc_;
     std::size_t at_ = 0;
-    std::vector<Step> path_;
+    std::vector<PathPart> path_;
     std::vector<JsonValue> items_;    // the items of the arrays being read
     std::vector<JsonMember> members_; // the members of the objects being read
 };

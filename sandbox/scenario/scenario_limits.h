@@ -25,8 +25,8 @@ inline constexpr double kMaxSpeed = 1.0e6;
 inline constexpr double kMaxBodySize = 1.0e6;
 // The scenario's duration, and the longest press of the toggle control, in seconds.
 inline constexpr double kMaxDuration = 1.0e4;
-// A scenario has at most this many updates (duration / timeStep).
-inline constexpr double kMaxUpdates = 1.0e6;
+// A scenario has at most this many steps (duration / timeStep).
+inline constexpr double kMaxSteps = 1.0e6;
 // A direction shorter than this would lose its length to single-precision squares.
 inline constexpr double kMinDirectionLength = 1.0e-6;
 

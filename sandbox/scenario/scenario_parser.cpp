@@ -25,9 +25,9 @@ void ReadTiming(JsonObject& root, Scenario& scenario) {
             step->Fail(Short(scenario.timeStep) + " s is longer than the duration (" +
                        Short(scenario.duration) + " s)");
         }
-        if (scenario.duration / scenario.timeStep > kMaxUpdates) {
+        if (scenario.duration / scenario.timeStep > kMaxSteps) {
             step->Fail(Short(scenario.timeStep) + " s over " + Short(scenario.duration) +
-                       " s makes more than " + Short(kMaxUpdates) + " updates");
+                       " s makes more than " + Short(kMaxSteps) + " updates");
         }
     } else if (scenario.duration < scenario.timeStep) {
         duration.Fail(Short(scenario.duration) + " s is shorter than one update (timeStep " +
