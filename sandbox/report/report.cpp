@@ -24,7 +24,7 @@ std::vector<SnappedEvent> Snapped(const Playback& playback) {
         snapped.push_back({event.source, event.at, event.playedAt,
                            "timeline[" + std::to_string(event.source) + "] at " + Short(event.at) +
                                " s played at " + Fixed(event.playedAt, 3) +
-                               " s, the nearest update"});
+                               " s, the nearest step"});
     }
     return snapped;
 }

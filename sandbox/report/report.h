@@ -88,7 +88,7 @@ struct SnappedEvent {
     std::size_t source = 0; // index in the scenario's timeline
     double at = 0.0;
     double playedAt = 0.0;
-    std::string text; // "timeline[3] at 0.51 s played at 0.517 s, the nearest update"
+    std::string text; // "timeline[3] at 0.51 s played at 0.517 s, the nearest step"
 };
 
 struct Summary {

@@ -27,10 +27,10 @@ void ReadTiming(JsonObject& root, Scenario& scenario) {
         }
         if (scenario.duration / scenario.timeStep > kMaxSteps) {
             step->Fail(Short(scenario.timeStep) + " s over " + Short(scenario.duration) +
-                       " s makes more than " + Short(kMaxSteps) + " updates");
+                       " s makes more than " + Short(kMaxSteps) + " steps");
         }
     } else if (scenario.duration < scenario.timeStep) {
-        duration.Fail(Short(scenario.duration) + " s is shorter than one update (timeStep " +
+        duration.Fail(Short(scenario.duration) + " s is shorter than one step (timeStep " +
                       Short(scenario.timeStep) + " s)");
     }
 }

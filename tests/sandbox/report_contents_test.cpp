@@ -253,7 +253,7 @@ TEST(ReportContents, EventsBetweenStepsSayWhenTheyWerePlayed) {
     EXPECT_EQ(snapped[0]["at"], 0.51);
     EXPECT_NEAR(snapped[0]["playedAt"].get<double>(), 31.0 / 60.0, 1e-6);
     EXPECT_THAT(played.run.out,
-                testing::HasSubstr("timeline[1] at 0.51 s played at 0.517 s, the nearest update"));
+                testing::HasSubstr("timeline[1] at 0.51 s played at 0.517 s, the nearest step"));
 
     // The stretch it was steered has the times of its first and last update.
     const json& run = played.report["projectiles"].at(0)["steered"].at(0);
