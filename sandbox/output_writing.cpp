@@ -20,7 +20,7 @@
 namespace sandbox {
 namespace {
 
-const OutputKind kOutputKinds[] = {
+const OutputFormat kOutputFormats[] = {
     {"--svg",
      "Write a picture (SVG): top and side view of every trajectory, the actors\n"
      "coloured by outcome, hits, the player, a legend and the story.",
@@ -54,24 +54,24 @@ std::optional<std::string> WriteOutput(const Output& output, const PictureChoice
                                        const Report& report) {
     OutputFile file(output.path);
     TextWriter writer([&file](std::string_view text) { file.Write(text); });
-    output.kind->write(report, picture, writer);
+    output.format->write(report, picture, writer);
     writer.Finish();
     return file.Commit();
 }
 
 } // namespace
 
-std::span<const OutputKind> OutputKinds() {
-    return kOutputKinds;
+std::span<const OutputFormat> OutputFormats() {
+    return kOutputFormats;
 }
 
-const OutputKind& KindOf(std::string_view option) {
-    for (const OutputKind& kind : kOutputKinds) {
-        if (option == kind.option) {
-            return kind;
+const OutputFormat& FormatOf(std::string_view option) {
+    for (const OutputFormat& format : kOutputFormats) {
+        if (option == format.option) {
+            return format;
         }
     }
-    throw std::logic_error("no output kind " + std::string(option));
+    throw std::logic_error("no output format " + std::string(option));
 }
 
 bool OutputsAreSafe(const std::vector<Output>& outputs, const std::optional<std::string>& scenario,
@@ -83,7 +83,7 @@ bool OutputsAreSafe(const std::vector<Output>& outputs, const std::optional<std:
     }
     std::vector<OutputRequest> requests;
     for (const Output& output : outputs) {
-        requests.push_back({output.kind->option, output.path});
+        requests.push_back({output.format->option, output.path});
     }
     try {
         CheckOutputs(inputs, requests);
@@ -108,7 +108,7 @@ int WriteReportAndOutputs(const std::vector<Output>& outputs, const PictureChoic
     std::vector<std::size_t> order;
     for (const bool grows : {true, false}) {
         for (std::size_t i = 0; i < outputs.size(); ++i) {
-            if (outputs[i].kind->grows == grows && &outputs[i] != toStandardOutput) {
+            if (outputs[i].format->grows == grows && &outputs[i] != toStandardOutput) {
                 order.push_back(i);
             }
         }
@@ -139,7 +139,7 @@ int WriteReportAndOutputs(const std::vector<Output>& outputs, const PictureChoic
             }
         });
         if (toStandardOutput) {
-            toStandardOutput->kind->write(report, picture, terminal);
+            toStandardOutput->format->write(report, picture, terminal);
         } else {
             WriteReportText(report, terminal);
         }
@@ -169,7 +169,7 @@ int WriteReportAndOutputs(const std::vector<Output>& outputs, const PictureChoic
     }
     if (standardOutput) {
         const std::string what = toStandardOutput
-                                     ? std::string(toStandardOutput->kind->option) + " -"
+                                     ? std::string(toStandardOutput->format->option) + " -"
                                      : std::string("the report");
         if (standardOutput->readerGone) {
             PrintError("standard output was closed before " + what + " ended (a broken pipe); " +

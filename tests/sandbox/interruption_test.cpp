@@ -28,7 +28,7 @@ const std::string kScenario =
     R"({"duration": 1, "actors": [{"name": "wolf", "position": [0, 800, 0]}],
     "timeline": [{"at": 0, "type": "message"}, {"at": 0.1, "type": "shoot"}]})";
 
-// Arrows shot straight up at many updates a second: a CSV of some 10 MB, long enough to be
+// Arrows shot straight up at many steps a second: a CSV of some 10 MB, long enough to be
 // caught while it is written.
 std::string ManyUpdates(int shots, double timeStep) {
     std::string timeline = R"({"at": 0, "type": "message"})";
