@@ -80,17 +80,17 @@ private:
 
 std::string DifferenceAt(const std::string& path, const sandbox::JsonValue& ours,
                          const Json& theirs) {
-    using Kind = sandbox::JsonValue::Kind;
+    using Type = sandbox::JsonValue::Type;
     const std::string where = (path.empty() ? "top level" : path) + ": ";
-    switch (ours.kind()) {
-    case Kind::Null:
+    switch (ours.type()) {
+    case Type::Null:
         return theirs.is_null() ? "" : where + "null against " + theirs.type_name();
-    case Kind::Bool:
+    case Type::Bool:
         if (!theirs.is_boolean() || theirs.get<bool>() != ours.Bool()) {
             return where + "a boolean against " + theirs.dump();
         }
         return "";
-    case Kind::Number:
+    case Type::Number:
         if (!theirs.is_number()) {
             return where + "a number against " + theirs.type_name();
         }
@@ -102,12 +102,12 @@ std::string DifferenceAt(const std::string& path, const sandbox::JsonValue& ours
             return where + Json(ours.Number()).dump() + " against " + theirs.dump();
         }
         return "";
-    case Kind::String:
+    case Type::String:
         if (!theirs.is_string() || theirs.get_ref<const std::string&>() != ours.String()) {
             return where + "\"" + std::string(ours.String()) + "\" against " + theirs.dump();
         }
         return "";
-    case Kind::Array:
+    case Type::Array:
         if (!theirs.is_array() || theirs.size() != ours.Items().size()) {
             return where + std::to_string(ours.Items().size()) + " items against " + theirs.dump();
         }
@@ -119,7 +119,7 @@ std::string DifferenceAt(const std::string& path, const sandbox::JsonValue& ours
             }
         }
         return "";
-    case Kind::Object:
+    case Type::Object:
         if (!theirs.is_object() || theirs.size() != ours.Members().size()) {
             return where + std::to_string(ours.Members().size()) + " members against " +
                    theirs.dump();
@@ -137,7 +137,7 @@ std::string DifferenceAt(const std::string& path, const sandbox::JsonValue& ours
         }
         return "";
     }
-    return where + "a value of no kind";
+    return where + "a value of no type";
 }
 
 } // namespace

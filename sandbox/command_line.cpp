@@ -97,12 +97,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                        "Scenario file (JSON), or - for standard input. Without one, the\n"
                        "built-in scenario plays.")
             ->type_name("FILE");
-    const std::span<const OutputKind> kinds = OutputKinds();
-    std::vector<std::string> outputPaths(kinds.size());
-    std::vector<CLI::Option*> outputOptions(kinds.size());
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const std::span<const OutputFormat> formats = OutputFormats();
+    std::vector<std::string> outputPaths(formats.size());
+    std::vector<CLI::Option*> outputOptions(formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
         // Given twice, the last one counts: a wrapper script may set a default before the user's.
-        outputOptions[i] = app.add_option(kinds[i].option, outputPaths[i], kinds[i].help)
+        outputOptions[i] = app.add_option(formats[i].option, outputPaths[i], formats[i].help)
                                ->type_name("FILE")
                                ->check(FileName(true))
                                ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -125,7 +125,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                        "it paused there, instead of the whole story.")
             ->type_name("SECONDS")
             ->check(Moment())
-            ->needs(outputOptions[static_cast<std::size_t>(&KindOf("--svg") - kinds.data())]);
+            ->needs(outputOptions[static_cast<std::size_t>(&FormatOf("--svg") - formats.data())]);
     app.add_flag("--quiet", options.quiet, "No progress bar on standard error during long runs.");
     app.set_version_flag("--version", kVersion);
     app.footer(kFooter);
@@ -155,9 +155,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     if (scenario->count() > 0) {
         options.scenarioPath = scenarioPath;
     }
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
+    for (std::size_t i = 0; i < formats.size(); ++i) {
         if (outputOptions[i]->count() > 0) {
-            options.outputs.push_back({&kinds[i], outputPaths[i]});
+            options.outputs.push_back({&formats[i], outputPaths[i]});
         }
     }
     if (svgAt->count() > 0) {
@@ -174,7 +174,7 @@ void AddDesktopOutputs(Options& options) {
                                                       : PathOf(ProgramFolder()) / "sandbox-default";
     for (const char* option : {"--html", "--svg"}) {
         const std::string extension = std::string(".") + (option + 2);
-        options.outputs.push_back({&KindOf(option), Utf8Of(base.replace_extension(extension))});
+        options.outputs.push_back({&FormatOf(option), Utf8Of(base.replace_extension(extension))});
     }
     options.open = true;
 }
@@ -182,7 +182,7 @@ void AddDesktopOutputs(Options& options) {
 std::optional<std::string> PagePath(const Options& options) {
     std::optional<std::string> html;
     for (const Output& output : options.outputs) {
-        if (output.kind == &KindOf("--html") && output.path != "-") {
+        if (output.format == &FormatOf("--html") && output.path != "-") {
             html = output.path;
         }
     }

@@ -21,7 +21,7 @@
 namespace sandbox {
 namespace {
 
-const OutputKind kOutputKinds[] = {
+const OutputFormat kOutputFormats[] = {
     {"--svg",
      "Write a picture (SVG): top and side view of every trajectory, the actors\n"
      "coloured by outcome, hits, the player, a legend and the story.",
@@ -63,7 +63,7 @@ std::optional<std::string> WriteOutput(const Output& output, const PictureChoice
     OutputFile file(output.path);
     TextWriter writer([&file](std::string_view text) { file.Write(text); });
     try {
-        output.kind->write(report, picture, writer);
+        output.format->write(report, picture, writer);
     } catch (const AnimationTooLarge& refused) {
         return refused.what(); // the temporary goes with the file, uncommitted
     }
@@ -73,17 +73,17 @@ std::optional<std::string> WriteOutput(const Output& output, const PictureChoice
 
 } // namespace
 
-std::span<const OutputKind> OutputKinds() {
-    return kOutputKinds;
+std::span<const OutputFormat> OutputFormats() {
+    return kOutputFormats;
 }
 
-const OutputKind& KindOf(std::string_view option) {
-    for (const OutputKind& kind : kOutputKinds) {
-        if (option == kind.option) {
-            return kind;
+const OutputFormat& FormatOf(std::string_view option) {
+    for (const OutputFormat& format : kOutputFormats) {
+        if (option == format.option) {
+            return format;
         }
     }
-    throw std::logic_error("no output kind " + std::string(option));
+    throw std::logic_error("no output format " + std::string(option));
 }
 
 bool OutputsAreSafe(const std::vector<Output>& outputs, const std::optional<std::string>& scenario,
@@ -95,7 +95,7 @@ bool OutputsAreSafe(const std::vector<Output>& outputs, const std::optional<std:
     }
     std::vector<OutputRequest> requests;
     for (const Output& output : outputs) {
-        requests.push_back({output.kind->option, output.path});
+        requests.push_back({output.format->option, output.path});
     }
     try {
         CheckOutputs(inputs, requests);
@@ -120,7 +120,7 @@ int WriteReportAndOutputs(const std::vector<Output>& outputs, const PictureChoic
     std::vector<std::size_t> order;
     for (const bool grows : {true, false}) {
         for (std::size_t i = 0; i < outputs.size(); ++i) {
-            if (outputs[i].kind->grows == grows && &outputs[i] != toStandardOutput) {
+            if (outputs[i].format->grows == grows && &outputs[i] != toStandardOutput) {
                 order.push_back(i);
             }
         }
@@ -153,7 +153,7 @@ int WriteReportAndOutputs(const std::vector<Output>& outputs, const PictureChoic
         });
         if (toStandardOutput) {
             try {
-                toStandardOutput->kind->write(report, picture, terminal);
+                toStandardOutput->format->write(report, picture, terminal);
             } catch (const AnimationTooLarge& refused) {
                 refusedOnStandardOutput = refused.what(); // nothing of it was written
             }
@@ -185,13 +185,13 @@ int WriteReportAndOutputs(const std::vector<Output>& outputs, const PictureChoic
         }
     }
     if (refusedOnStandardOutput) {
-        PrintError("cannot write " + std::string(toStandardOutput->kind->option) +
+        PrintError("cannot write " + std::string(toStandardOutput->format->option) +
                    " -: " + *refusedOnStandardOutput);
         code = kFailed;
     }
     if (standardOutput) {
         const std::string what = toStandardOutput
-                                     ? std::string(toStandardOutput->kind->option) + " -"
+                                     ? std::string(toStandardOutput->format->option) + " -"
                                      : std::string("the report");
         if (standardOutput->readerGone) {
             PrintError("standard output was closed before " + what + " ended (a broken pipe); " +

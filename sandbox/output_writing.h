@@ -1,7 +1,7 @@
 #pragma once
-// The outputs a run writes: each kind with its option and how its text is written from the report,
-// the check that none of them is an input or another output, and the writing of the report (or the
-// output named "-") on standard output and of every file at once.
+// The outputs a run writes: each format with its option and how its text is written from the
+// report, the check that none of them is an input or another output, and the writing of the report
+// (or the output named "-") on standard output and of every file at once.
 
 #include <cstddef>
 #include <optional>
@@ -21,8 +21,8 @@ struct PictureChoice {
     std::optional<double> moment;
 };
 
-// One kind of output: its option, and how its text is written from what was played.
-struct OutputKind {
+// One output format: its option, and how its text is written from what was played.
+struct OutputFormat {
     const char* option;
     const char* help;
     void (*write)(const Report&, const PictureChoice&, TextWriter&);
@@ -31,12 +31,12 @@ struct OutputKind {
     bool grows;
 };
 
-// Every kind, in the order the help lists them.
-std::span<const OutputKind> OutputKinds();
-const OutputKind& KindOf(std::string_view option);
+// Every format, in the order the help lists them.
+std::span<const OutputFormat> OutputFormats();
+const OutputFormat& FormatOf(std::string_view option);
 
 struct Output {
-    const OutputKind* kind;
+    const OutputFormat* format;
     std::string path; // "-": standard output
 };
 

@@ -14,7 +14,7 @@ std::optional<float> FirstContact(const UprightCylinder& body, Vec3 from, Vec3 t
         !std::isfinite(body.height)) {
         return std::nullopt;
     }
-    // In double: the products of floats are exact there, so a step that only grazes the side
+    // In double: the products of floats are exact there, so a segment that only grazes the side
     // keeps its single point of contact.
     double low = 0.0;
     double high = 1.0;
@@ -28,7 +28,7 @@ std::optional<float> FirstContact(const UprightCylinder& body, Vec3 from, Vec3 t
     const double a = dx * dx + dy * dy;
     const double c = ox * ox + oy * oy - r * r;
     if (a == 0.0) {
-        // A vertical or empty step stays at one horizontal place.
+        // A vertical or empty segment stays at one horizontal place.
         if (c > 0.0) {
             return std::nullopt;
         }

@@ -6,9 +6,9 @@
 namespace sim {
 namespace {
 
-// A cell's side in game units: a few bodies wide, a few steps of a fast arrow long.
+// A cell's side in game units: a few bodies wide, a few segments of a fast arrow long.
 constexpr double kCellSize = 512.0;
-// A body that reaches into more cells than this is tested by every step instead.
+// A body that reaches into more cells than this is tested by every segment instead.
 constexpr std::size_t kMostCellsPerBody = 16;
 
 std::int32_t CellOf(double coordinate) {

@@ -1,9 +1,10 @@
 #pragma once
-// Where the actors' bodies stand, so that a projectile's step is tested against the bodies near it
-// and not against every body of the world: a grid of square cells over the ground, each listing
-// the bodies whose footprint reaches into it. A body wider than a few cells, and a step longer than
-// many, fall back to being tested always and to testing every body: both are rare, and neither
-// changes which body is hit, only how many are looked at.
+// Where the actors' bodies stand, so that a projectile's segment (the straight line it moves along
+// in one update) is tested against the bodies near it and not against every body of the world: a
+// grid of square cells over the ground, each listing the bodies whose footprint reaches into it. A
+// body wider than a few cells, and a segment longer than many, fall back to being tested always and
+// to testing every body: both are rare, and neither changes which body is hit, only how many are
+// looked at.
 
 #include <algorithm>
 #include <cstddef>
@@ -20,7 +21,8 @@ public:
     void Clear();
     // Puts the body of actor `actor` (its index in the world) at `base`, or moves it there.
     void Place(std::size_t actor, Vec3 base, float radius);
-    // Calls `each(actor)` once for every body whose footprint may meet the step's, in no set order.
+    // Calls `each(actor)` once for every body whose footprint may meet the segment's, in no set
+    // order.
     template <class Fn>
     void ForEachNear(Vec3 from, Vec3 to, Fn&& each);
 
@@ -43,8 +45,8 @@ private:
     bool FirstVisit(std::size_t actor);
 
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
-    std::vector<std::uint32_t> wide_;    // bodies tested by every step
-    std::vector<std::uint32_t> placed_;  // every body, for a step that crosses too many cells
+    std::vector<std::uint32_t> wide_;    // bodies tested by every segment
+    std::vector<std::uint32_t> placed_;  // every body, for a segment that crosses too many cells
     std::vector<Placement> placements_;  // by actor
     std::vector<std::uint32_t> visited_; // by actor: the query that last visited it
     std::uint32_t query_ = 0;
@@ -58,8 +60,8 @@ void BodyIndex::ForEachNear(Vec3 from, Vec3 to, Fn&& each) {
     }
     const CellRange range = CellsOf(std::min(from.x, to.x), std::min(from.y, to.y),
                                     std::max(from.x, to.x), std::max(from.y, to.y));
-    constexpr std::size_t kMostCellsPerStep = 1024;
-    if (range.Count() > kMostCellsPerStep) {
+    constexpr std::size_t kMostCellsPerSegment = 1024;
+    if (range.Count() > kMostCellsPerSegment) {
         for (const std::uint32_t actor : placed_) {
             each(static_cast<std::size_t>(actor));
         }

@@ -105,7 +105,7 @@ void NoteConsulted(const void* reference) {
     if (projectile == nullptr || projectile->dispatch.consulted != nullptr) {
         return;
     }
-    if (const auto* actor = OwnerOf<Actor::Impl>(reference, ObjectKind::Reference)) {
+    if (const auto* actor = OwnerOf<Actor::Impl>(reference, ObjectType::Reference)) {
         projectile->dispatch.consulted = actor->self;
     }
 }

@@ -110,7 +110,7 @@ Vec3 Game::ReferencePosition(const void* reference) const {
     return Get<Vec3>(reference, reference::kPosition);
 }
 const Actor* Game::ActorOfReference(const void* reference) const {
-    const auto* actor = OwnerOf<Actor::Impl>(reference, ObjectKind::Reference);
+    const auto* actor = OwnerOf<Actor::Impl>(reference, ObjectType::Reference);
     return actor != nullptr ? actor->self : nullptr;
 }
 void Game::SetActorListHandles(std::vector<std::uint32_t> handles) {

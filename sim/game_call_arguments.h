@@ -1,5 +1,5 @@
 #pragma once
-// What each argument of a recorded game call is, from the kinds in the rows of
+// What each argument of a recorded game call is, from the types in the rows of
 // image_symbol_table.h: an address (a pointer into the game, the world or a stack) or an integer.
 
 #include <array>
@@ -11,42 +11,42 @@
 
 namespace sim {
 
-enum class ArgumentKind : std::uint8_t { Integer, Address };
+enum class ArgumentType : std::uint8_t { Integer, Address };
 
-namespace argument_kinds {
+namespace argument_types {
 
-using enum ArgumentKind;
+using enum ArgumentType;
 
 struct Arguments {
     std::size_t count;
-    std::array<ArgumentKind, std::tuple_size_v<decltype(GameCall::args)>> kinds;
+    std::array<ArgumentType, std::tuple_size_v<decltype(GameCall::args)>> types;
 };
 
-template <class... Kinds>
-constexpr Arguments Of(Kinds... kinds) {
-    return {sizeof...(kinds), {kinds...}};
+template <class... Types>
+constexpr Arguments Of(Types... types) {
+    return {sizeof...(types), {types...}};
 }
 
 // One entry per GameFn, in the enumerators' order.
-#define SIM_ARGUMENTS_OF_FUNCTION(fn, name, offset, kinds) Of kinds,
-#define SIM_ARGUMENTS_OF_SLOT(fn, kinds) Of kinds,
+#define SIM_ARGUMENTS_OF_FUNCTION(fn, name, offset, types) Of types,
+#define SIM_ARGUMENTS_OF_SLOT(fn, types) Of types,
 inline constexpr Arguments kOfGameFn[] = {
     SIM_IMAGE_SYMBOLS(SIM_ARGUMENTS_OF_FUNCTION, SIM_IGNORE_IMAGE_SYMBOL)
         SIM_VIRTUAL_SLOT_FUNCTIONS(SIM_ARGUMENTS_OF_SLOT)};
 #undef SIM_ARGUMENTS_OF_SLOT
 #undef SIM_ARGUMENTS_OF_FUNCTION
 
-} // namespace argument_kinds
+} // namespace argument_types
 
 // How many arguments a call of `fn` records; the rest of GameCall::args stays zero.
 constexpr std::size_t GameFnArgumentCount(GameFn fn) {
-    return argument_kinds::kOfGameFn[static_cast<std::size_t>(fn)].count;
+    return argument_types::kOfGameFn[static_cast<std::size_t>(fn)].count;
 }
 
 // Whether argument `index` (below GameFnArgumentCount) of a call of `fn` is an address.
 constexpr bool GameFnArgumentIsAddress(GameFn fn, std::size_t index) {
-    return argument_kinds::kOfGameFn[static_cast<std::size_t>(fn)].kinds[index] ==
-           ArgumentKind::Address;
+    return argument_types::kOfGameFn[static_cast<std::size_t>(fn)].types[index] ==
+           ArgumentType::Address;
 }
 
 } // namespace sim

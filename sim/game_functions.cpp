@@ -30,13 +30,13 @@ std::uint64_t Truth(bool value) {
 }
 
 Actor::Impl* ActorOf(const void* reference) {
-    return OwnerOf<Actor::Impl>(reference, ObjectKind::Reference);
+    return OwnerOf<Actor::Impl>(reference, ObjectType::Reference);
 }
 
 // One projectile update as the game makes it, recorded as `fn`.
 void UpdateAs(GameFn fn, void* object, std::uint64_t value) {
     Parts().records.Record({fn, {Bits(object), value}, object});
-    if (auto* projectile = OwnerOf<Projectile::Impl>(object, ObjectKind::Projectile)) {
+    if (auto* projectile = OwnerOf<Projectile::Impl>(object, ObjectType::Projectile)) {
         HandOver(*projectile);
         Parts().physics.Advance(*projectile);
     }
@@ -135,7 +135,7 @@ std::uint64_t AttachSink(void* source, void* sink) {
 }
 
 void* ProjectileSceneNode(void* object) {
-    const auto* projectile = OwnerOf<Projectile::Impl>(object, ObjectKind::Projectile);
+    const auto* projectile = OwnerOf<Projectile::Impl>(object, ObjectType::Projectile);
     void* node =
         projectile != nullptr && projectile->node != nullptr ? projectile->node->object : nullptr;
     Parts().records.Record({GameFn::GetSceneNode, {Bits(object)}, object, Bits(node)});
@@ -198,7 +198,7 @@ const SceneNodeRecord* FindUnder(const SceneNodeRecord& node, const char* name) 
 
 void* FindNodeByName(void* node, const char* const* nameHolder) {
     const char* name = nameHolder != nullptr ? *nameHolder : nullptr;
-    const auto* record = OwnerOf<SceneNodeRecord>(node, ObjectKind::SceneNode);
+    const auto* record = OwnerOf<SceneNodeRecord>(node, ObjectType::SceneNode);
     const SceneNodeRecord* found =
         record != nullptr && name != nullptr ? FindUnder(*record, name) : nullptr;
     void* aimNode = found != nullptr ? found->object : nullptr;

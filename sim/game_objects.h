@@ -15,7 +15,7 @@ namespace sim {
 
 // Every game object lives in a block whose first 16 bytes, just below the object, say what it is
 // and which simulation record owns it. The plug-in never reads below an object's address.
-enum class ObjectKind : std::uint32_t {
+enum class ObjectType : std::uint32_t {
     Reference = 0x5EF0,
     Projectile,
     SceneNode,
@@ -24,7 +24,7 @@ enum class ObjectKind : std::uint32_t {
 
 struct ObjectHeader {
     std::uint32_t magic;
-    ObjectKind kind;
+    ObjectType type;
     void* owner;
 };
 static_assert(sizeof(ObjectHeader) == 16);
@@ -33,9 +33,9 @@ inline constexpr std::uint32_t kObjectMagic = 0x51A1EB0Bu;
 // Header of a simulation object, or null when `object` is not one of ours.
 ObjectHeader* HeaderOf(const void* object);
 template <class T>
-T* OwnerOf(const void* object, ObjectKind kind) {
+T* OwnerOf(const void* object, ObjectType type) {
     ObjectHeader* header = HeaderOf(object);
-    return header != nullptr && header->kind == kind ? static_cast<T*>(header->owner) : nullptr;
+    return header != nullptr && header->type == type ? static_cast<T*>(header->owner) : nullptr;
 }
 
 // A scene node's rotation until something turns it.
@@ -112,10 +112,10 @@ struct Projectile::Impl {
 
 // The record behind a view, found as the game finds it: through the header of its object.
 inline Actor::Impl& RecordOf(const Actor& actor) {
-    return *OwnerOf<Actor::Impl>(actor.Reference(), ObjectKind::Reference);
+    return *OwnerOf<Actor::Impl>(actor.Reference(), ObjectType::Reference);
 }
 inline Projectile::Impl& RecordOf(const Projectile& projectile) {
-    return *OwnerOf<Projectile::Impl>(projectile.Object(), ObjectKind::Projectile);
+    return *OwnerOf<Projectile::Impl>(projectile.Object(), ObjectType::Projectile);
 }
 
 } // namespace sim

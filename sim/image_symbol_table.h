@@ -1,19 +1,19 @@
 #pragma once
 // Every symbol of the game image that the plug-in reaches, runtime 1.5.39, in one table, in the
 // plug-in's order, named as the plug-in names them:
-//   FUNCTION(Fn, Name, offset, (kinds)): a game function. The image holds a jump stub at `offset`
+//   FUNCTION(Fn, Name, offset, (types)): a game function. The image holds a jump stub at `offset`
 //       into the handler `Name` of game_functions.cpp; its calls are recorded as GameFn::Fn and
-//       named Name. `kinds` lists what each recorded argument is, in order: an Address or an
+//       named Name. `types` lists what each recorded argument is, in order: an Address or an
 //       Integer (game_call_arguments.h).
 //   DATA(Name, offset, size, protection): a virtual table, a global or a type descriptor.
-// Everything else is made from it: the GameFn enumerators, GameFnName, the argument kinds, the
+// Everything else is made from it: the GameFn enumerators, GameFnName, the argument types, the
 // stubs, the image's pages and their protection, the offsets layout::image::k<Name>,
 // ImageSymbols(), and the bounds that game_host.exe checks. Adding a game function takes one
 // FUNCTION row and its handler. The declarations are the simulation's own, not the plug-in's, so
 // that a wrong offset on either side fails a test.
 //
 // The virtual slots that the plug-in calls on the world's objects are recorded as GameFn too; they
-// are listed after the image's functions, as SLOT(Fn, (kinds)), and game_layout.h says where each
+// are listed after the image's functions, as SLOT(Fn, (types)), and game_layout.h says where each
 // one sits.
 //
 // Macros only: windows_host/game_image.c, which is C, reads the offsets and the size from here too.

@@ -57,7 +57,7 @@ void Physics::Advance(Projectile::Impl& projectile) {
         projectile.state = ProjectileState::Expired;
     }
 
-    // The first body the step enters; of two entered at once, the one listed first.
+    // The first body the segment enters; of two entered at once, the one listed first.
     const Actor* hit = nullptr;
     float hitAt = 2.0f;
     const std::vector<Actor*>& actors = actors_.All();

@@ -1,7 +1,7 @@
 #pragma once
 // The clock and the motion of the world: game time in steps, the walkers moved at each step, and
 // one projectile update as GameProjectileUpdate runs it. A projectile moves by its velocity over
-// the step (arrows also fall), hits the first actor body the step passes through, and expires
+// the step (arrows also fall), hits the first actor body its segment passes through, and expires
 // after its lifetime. The updates made during a step are kept until the next one.
 
 #include <cstdint>

@@ -77,9 +77,9 @@ public:
 
 private:
     void Clear();
-    ObjectBlock NewOwnedObject(std::size_t size, ObjectKind kind, void* owner,
+    ObjectBlock NewOwnedObject(std::size_t size, ObjectType type, void* owner,
                                void* const* table) const;
-    void* NewObject(std::size_t size, ObjectKind kind, void* owner, void* const* table);
+    void* NewObject(std::size_t size, ObjectType type, void* owner, void* const* table);
     std::unique_ptr<SceneNodeRecord> NewOwnedNode(const std::string& name, Vec3 position) const;
     SceneNodeRecord* NewNode(const std::string& name, Vec3 position);
     std::unique_ptr<Projectile> NewProjectile(const ProjectileDesc& desc);

@@ -19,7 +19,7 @@ public:
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
 
-    // How far the run has come, from 0 to 1; cheap enough for every update of the game.
+    // How far the run has come, from 0 to 1; cheap enough for every step of the game.
     void Update(double fraction);
     // Clears the line, if one was drawn.
     void Finish();

@@ -2,7 +2,7 @@
 // The temporaries that an interruption must remove, kept where a signal handler (or Windows's
 // console control thread) can reach them without a lock or an allocation: a fixed set of slots,
 // each with its path in a fixed buffer and an atomic state. The operating system's file
-// (interruption_posix.cpp, interruption_win32.cpp) holds one set, with its own kind of path.
+// (interruption_posix.cpp, interruption_win32.cpp) holds one set, of its own characters and length.
 //
 // A slot goes free -> making (a temporary is being created) -> held (its path is in the buffer)
 // -> free. The handler takes every slot for good: a held one it removes, a making one it waits

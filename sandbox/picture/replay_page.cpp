@@ -27,17 +27,17 @@ void Time(JsonWriter& json, std::string_view key, double time) {
     json.Number(time, kTimeDecimals);
 }
 
-const char* StoryKindName(StoryKind kind) {
-    switch (kind) {
-    case StoryKind::Log:
+const char* StoryTopicName(StoryTopic topic) {
+    switch (topic) {
+    case StoryTopic::Log:
         return "log";
-    case StoryKind::Companion:
+    case StoryTopic::Companion:
         return "companion";
-    case StoryKind::Press:
+    case StoryTopic::Press:
         return "press";
-    case StoryKind::Notification:
+    case StoryTopic::Notification:
         return "notification";
-    case StoryKind::Shot:
+    case StoryTopic::Shot:
         return "shot";
     }
     return "log";
@@ -237,7 +237,7 @@ private:
         for (const StoryLine& line : Story(report_)) {
             json.BeginObject(true);
             Time(json, "time", line.time);
-            json.Member("kind", StoryKindName(line.kind));
+            json.Member("kind", StoryTopicName(line.topic)); // the page's key, and a CSS class
             json.Member("projectile", line.projectile);
             json.Member("colour", line.projectile != 0 ? ProjectileColour(line.projectile) : "");
             json.Member("text", line.first);

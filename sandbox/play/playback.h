@@ -26,7 +26,8 @@ struct ActorRecord {
     sim::Vec3 end{};
 };
 
-enum class ShotKind : std::uint8_t { Arrow, Cast };
+// Which of the plug-in's two shot sinks a shot's event reaches: a bow shot's or a spell cast's.
+enum class ShotSink : std::uint8_t { BowShot, SpellCast };
 
 // How far the spell-cast sink went with a cast, as its calls to the game showed.
 enum class CastReach : std::uint8_t {
@@ -48,11 +49,11 @@ struct Candidate {
 struct ShotRecord {
     std::size_t source = 0; // index in the scenario's timeline
     double time = 0.0;
-    ShotKind kind = ShotKind::Arrow;
-    std::size_t spell = 0;                      // Cast: index in the scenario's spells
+    ShotSink sink = ShotSink::BowShot;
+    std::size_t spell = 0;                      // SpellCast: index in the scenario's spells
     std::size_t caster = 0;                     // index in Playback::actors; 0 is the player
     std::optional<int> projectile;              // id of the projectile it launched
-    bool sinkAttached = false;                  // a sink of the plug-in was attached to the event
+    bool sinkAttached = false;                  // the plug-in had attached that sink
     bool homingOff = false;                     // as the notifications so far left it
     std::optional<std::size_t> companionTarget; // the actor the companion held, if any
     CastReach castReach = CastReach::NotLookedUp;
@@ -82,11 +83,11 @@ struct FlightRecord {
     sim::Vec3 hitActorPosition{}; // where the actor it hit stood at the time of the hit
 };
 
-// A timeline event as it was played: events run before the update nearest to their time.
+// A timeline event as it was played: events run before the step nearest to their time.
 struct PlayedEvent {
     std::size_t source = 0; // index in the scenario's timeline
     double at = 0.0;        // the time the scenario gave
-    double playedAt = 0.0;  // the time of the update it ran before
+    double playedAt = 0.0;  // the time of the step it ran before
 };
 
 struct TimedText {
@@ -103,7 +104,7 @@ struct Playback {
     Scenario scenario;
     sim::ActorDesc player;           // the player, as the game made it
     std::vector<ActorRecord> actors; // the player first, then the scenario's actors in order
-    std::vector<double> stepTimes;   // the game time at which each update step began
+    std::vector<double> stepTimes;   // the game time at which each step began
     std::vector<ShotRecord> shots;
     std::vector<FlightRecord> projectiles;   // in launch order
     std::vector<TimedText> log;              // the plug-in's log lines, addresses named
@@ -125,7 +126,7 @@ struct Playback {
     const FlightRecord* FlightOf(const ShotRecord& shot) const;
 };
 
-// Told how far the playback has come, from 0 to 1, once per update.
+// Told how far the playback has come, from 0 to 1, once per step.
 using PlaybackProgress = std::function<void(double fraction)>;
 
 // Throws PluginError (plugin_session.h) when a module can't be used.

@@ -28,16 +28,16 @@ std::optional<std::size_t> ShotRecorder::ActorOf(const void* reference) const {
     return actor != nullptr ? std::optional(actor->Index()) : std::nullopt;
 }
 
-void ShotRecorder::Begin(const Event& event, ShotKind kind, std::size_t caster, std::size_t spell,
+void ShotRecorder::Begin(const Event& event, ShotSink sink, std::size_t caster, std::size_t spell,
                          bool homingOff, const sim::Companion* companion) {
     shot_ = {};
     shot_.source = event.source;
     shot_.time = game_.Time();
-    shot_.kind = kind;
+    shot_.sink = sink;
     shot_.spell = spell;
     shot_.caster = caster;
-    shot_.sinkAttached = kind == ShotKind::Arrow ? game_.AttachedBowShotSinks() > 0
-                                                 : game_.AttachedSpellCastSinks() > 0;
+    shot_.sinkAttached = sink == ShotSink::BowShot ? game_.AttachedBowShotSinks() > 0
+                                                   : game_.AttachedSpellCastSinks() > 0;
     shot_.homingOff = homingOff;
     if (companion != nullptr) {
         shot_.companionTarget = ActorOf(companion->Target());
@@ -87,7 +87,7 @@ void ShotRecorder::End(const sim::Projectile* launched) {
     if (launched != nullptr) {
         shot_.projectile = launched->Id();
     }
-    if (shot_.kind == ShotKind::Cast) {
+    if (shot_.sink == ShotSink::SpellCast) {
         shot_.castReach = !formFound_                       ? CastReach::NotLookedUp
                           : *formFound_ == 0                ? CastReach::NoForm
                           : !castFound_ || *castFound_ == 0 ? CastReach::NotASpell

@@ -22,7 +22,7 @@ public:
     ~ShotRecorder();
 
     // Before the event is dispatched.
-    void Begin(const Event& event, ShotKind kind, std::size_t caster, std::size_t spell,
+    void Begin(const Event& event, ShotSink sink, std::size_t caster, std::size_t spell,
                bool homingOff, const sim::Companion* companion);
     // After the event and its projectile's launch (none for a cast without one).
     void End(const sim::Projectile* launched);

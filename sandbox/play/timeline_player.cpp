@@ -1,6 +1,6 @@
 // Playing a scenario: its world built in the simulated game (world_builder.h), the plug-in loaded
-// through the host double exactly as the game would load it, then one run of the timeline, update
-// by update, each event before the update nearest to its time.
+// through the host double exactly as the game would load it, then one run of the timeline, step by
+// step, each event before the step nearest to its time.
 
 #include <cstdint>
 #include <optional>
@@ -60,7 +60,7 @@ public:
         for (;;) {
             const double now = game_.Time();
             ContinuePress(now);
-            // Each event runs before the update nearest to its time.
+            // Each event runs before the step nearest to its time.
             while (next < scenario_.timeline.size() &&
                    scenario_.timeline[next].at <= now + dt * 0.5) {
                 const Event& event = scenario_.timeline[next];
@@ -91,7 +91,7 @@ private:
             rig_.Deliver(event.message);
             break;
         case EventType::Shoot:
-            Shoot(event);
+            ShootBow(event);
             break;
         case EventType::Cast:
             Cast(event);
@@ -109,7 +109,7 @@ private:
 
     // ----- The toggle control ------------------------------------------------------------------
 
-    // Every update while the control is held brings an event with the time held so far; the last
+    // Every step while the control is held brings an event with the time held so far; the last
     // one, at release, carries no press.
     void ContinuePress(double now) {
         if (!press_) {
@@ -136,10 +136,10 @@ private:
         game_.ClearCalls();
     }
 
-    // ----- Shots and casts ---------------------------------------------------------------------
+    // ----- Shots: bow shots and spell casts ----------------------------------------------------
 
-    void Shoot(const Event& event) {
-        shots_.Begin(event, ShotKind::Arrow, 0, 0, homingOff_, companion_);
+    void ShootBow(const Event& event) {
+        shots_.Begin(event, ShotSink::BowShot, 0, 0, homingOff_, companion_);
         sim::Projectile& arrow = game_.ShootArrow(event.direction, event.speed);
         Launched(&arrow);
     }
@@ -148,7 +148,7 @@ private:
         const std::size_t caster = world_.Actor(event.caster).value_or(0);
         const std::size_t spell = world_.spells.at(event.spell);
         const std::uint32_t formId = scenario_.spells[spell].desc.formId;
-        shots_.Begin(event, ShotKind::Cast, caster, spell, homingOff_, companion_);
+        shots_.Begin(event, ShotSink::SpellCast, caster, spell, homingOff_, companion_);
         sim::Actor& actor = *game_.Actors()[caster];
         const sim::Projectile* missile = nullptr;
         if (event.missile) {

@@ -18,7 +18,7 @@ ProjectileReport ReadFlight(const Report& report, const FlightRecord& p) {
     const double step = playback.scenario.timeStep;
     ProjectileReport line;
     line.id = p.id;
-    line.kind = p.projectileClass == sim::ProjectileClass::Arrow ? "arrow" : "missile";
+    line.projectileClass = p.projectileClass == sim::ProjectileClass::Arrow ? "arrow" : "missile";
     line.shot = static_cast<int>(p.shot) + 1;
     line.launchTime = playback.LaunchTime(p);
     line.updates = static_cast<int>(p.track.size());

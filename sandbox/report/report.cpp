@@ -1,5 +1,5 @@
 // The report put together from its parts, each from the playback and the parts before it: the
-// names as shown, the events that fell between two updates, the shots, the flights, each actor's
+// names as shown, the events that fell between two steps, the shots, the flights, each actor's
 // outcome (from the shots and flights) and the summary (from all of them).
 
 #include "sandbox/report/report.h"
@@ -13,8 +13,8 @@
 namespace sandbox {
 namespace {
 
-// Events are played before the update nearest to their time; those that fell between two updates
-// say so, since their times in the report are the update's.
+// Events are played before the step nearest to their time; those that fell between two steps say
+// so, since their times in the report are the step's.
 std::vector<SnappedEvent> Snapped(const Playback& playback) {
     std::vector<SnappedEvent> snapped;
     for (const PlayedEvent& event : playback.events) {
@@ -24,7 +24,7 @@ std::vector<SnappedEvent> Snapped(const Playback& playback) {
         snapped.push_back({event.source, event.at, event.playedAt,
                            "timeline[" + std::to_string(event.source) + "] at " + Short(event.at) +
                                " s played at " + Fixed(event.playedAt, 3) +
-                               " s, the nearest update"});
+                               " s, the nearest step"});
     }
     return snapped;
 }

@@ -55,8 +55,8 @@ enum class Flight { Hit, Gone, Flying };
 
 struct ProjectileReport {
     int id = 0;
-    std::string kind; // "arrow" or "missile"
-    int shot = 0;     // the shot or cast that launched it, 1-based
+    std::string projectileClass; // "arrow" or "missile"
+    int shot = 0;                // the shot or cast that launched it, 1-based
     double launchTime = 0.0;
     Flight flight = Flight::Flying;
     std::optional<std::size_t> hitActor; // index in the actors
@@ -83,12 +83,12 @@ struct ActorReport {
     std::string note;       // the first verdict of a scan that did not choose it
 };
 
-// A timeline event whose time fell between updates: it ran before the nearest one.
+// A timeline event whose time fell between steps: it ran before the nearest one.
 struct SnappedEvent {
     std::size_t source = 0; // index in the scenario's timeline
     double at = 0.0;
     double playedAt = 0.0;
-    std::string text; // "timeline[3] at 0.51 s played at 0.517 s, the nearest update"
+    std::string text; // "timeline[3] at 0.51 s played at 0.517 s, the nearest step"
 };
 
 struct Summary {

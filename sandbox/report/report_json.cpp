@@ -120,7 +120,7 @@ void Projectiles(JsonWriter& json, const Report& report) {
     for (const ProjectileReport& p : report.projectiles) {
         json.BeginObject();
         json.Member("id", p.id);
-        json.Member("kind", p.kind);
+        json.Member("kind", p.projectileClass); // the key users' scripts read
         json.Member("shot", p.shot);
         json.Member("launchTime", Round(p.launchTime));
         json.Member("flight", FlightName(p.flight));

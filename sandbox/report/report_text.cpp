@@ -68,7 +68,7 @@ void Candidates(TextWriter& out, const Report& report, const ShotReport& shot) {
 }
 
 void FlightLines(std::string& text, const Report& report, const ProjectileReport& p) {
-    text += Time(p.launchTime) + "  " + p.kind + " " + std::to_string(p.id) + " (#" +
+    text += Time(p.launchTime) + "  " + p.projectileClass + " " + std::to_string(p.id) + " (#" +
             std::to_string(p.shot) + "): " + p.outcome + "\n";
     std::string flight;
     for (const SteeredRun& run : p.steered) {

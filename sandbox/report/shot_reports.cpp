@@ -49,7 +49,7 @@ public:
 
 private:
     std::string What(const ShotRecord& shot) const {
-        if (shot.kind == ShotKind::Arrow) {
+        if (shot.sink == ShotSink::BowShot) {
             return "bow shot";
         }
         std::string what = "cast of " + Shortened(playback_.Spell(shot).name, kNameColumns);
@@ -72,7 +72,7 @@ private:
             brief_ = "homing off";
             return "homing is off";
         }
-        if (shot.kind == ShotKind::Arrow) {
+        if (shot.sink == ShotSink::BowShot) {
             return {};
         }
         std::string faults;

@@ -26,13 +26,13 @@ std::vector<StoryLine> Story(const Report& report) {
     std::vector<StoryLine> lines;
     auto at = [](double time) { return Fixed(time, 2) + " s  "; };
     for (const TimedText& line : playback.log) {
-        lines.push_back({line.time, StoryKind::Log, 0, false,
+        lines.push_back({line.time, StoryTopic::Log, 0, false,
                          at(line.time) + "log: " + Printable(line.text), ""});
     }
     for (const Event& event : playback.scenario.timeline) {
         if (event.type == EventType::Companion) {
             lines.push_back(
-                {event.at, StoryKind::Companion, 0, false,
+                {event.at, StoryTopic::Companion, 0, false,
                  at(event.at) +
                      (event.companionTarget
                           ? "companion locks on " + Shortened(*event.companionTarget, kNameColumns)
@@ -42,18 +42,18 @@ std::vector<StoryLine> Story(const Report& report) {
     }
     for (const Event& event : playback.scenario.timeline) {
         if (event.type == EventType::Press) {
-            lines.push_back({event.at, StoryKind::Press, 0, false,
+            lines.push_back({event.at, StoryTopic::Press, 0, false,
                              at(event.at) + Press(event, playback.scenario.duration), ""});
         }
     }
     for (const TimedText& notice : playback.notifications) {
-        lines.push_back({notice.time, StoryKind::Notification, 0, true,
+        lines.push_back({notice.time, StoryTopic::Notification, 0, true,
                          at(notice.time) + Printable(notice.text),
                          "after a long press of the toggle control"});
     }
     for (const ShotReport& shot : report.shots) {
         StoryLine line{shot.time,
-                       StoryKind::Shot,
+                       StoryTopic::Shot,
                        shot.projectile.value_or(0),
                        false,
                        at(shot.time) + shot.what + ": " + shot.brief,
@@ -62,15 +62,15 @@ std::vector<StoryLine> Story(const Report& report) {
             // Projectiles are numbered from 1 in launch order, and every one is reported.
             const ProjectileReport& p =
                 report.projectiles.at(static_cast<std::size_t>(*shot.projectile - 1));
-            line.second = p.kind + " " + std::to_string(p.id) + " " + p.outcome;
+            line.second = p.projectileClass + " " + std::to_string(p.id) + " " + p.outcome;
         }
         lines.push_back(line);
     }
     // At one time: log lines, then the companion and the control, then what the game showed,
-    // then the shots; the kinds are declared in that order.
+    // then the shots; the topics are declared in that order.
     std::stable_sort(lines.begin(), lines.end(), [](const StoryLine& a, const StoryLine& b) {
-        const int ka = a.kind == StoryKind::Press ? 1 : static_cast<int>(a.kind);
-        const int kb = b.kind == StoryKind::Press ? 1 : static_cast<int>(b.kind);
+        const int ka = a.topic == StoryTopic::Press ? 1 : static_cast<int>(a.topic);
+        const int kb = b.topic == StoryTopic::Press ? 1 : static_cast<int>(b.topic);
         return a.time != b.time ? a.time < b.time : ka < kb;
     });
     return lines;

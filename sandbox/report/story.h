@@ -10,11 +10,12 @@
 
 namespace sandbox {
 
-enum class StoryKind { Log, Companion, Press, Notification, Shot };
+// What a line of the story tells of.
+enum class StoryTopic { Log, Companion, Press, Notification, Shot };
 
 struct StoryLine {
     double time = 0.0;
-    StoryKind kind = StoryKind::Log;
+    StoryTopic topic = StoryTopic::Log;
     int projectile = 0; // the shot's projectile, 0 for none
     bool strong = false;
     std::string first;  // "0.20 s  bow shot: wolf, the nearest eligible actor"

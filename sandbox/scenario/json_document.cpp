@@ -48,7 +48,7 @@ public:
 private:
     // ----- Where we are ------------------------------------------------------------------------
 
-    struct Step {
+    struct PathPart { // one array or object that the value being read lies in
         bool inArray;
         std::size_t index;    // in an array
         std::string_view key; // in an object
@@ -57,14 +57,14 @@ private:
     // The path of the value being read: `actors[1].name`.
     std::string Path() const {
         std::string path;
-        for (const Step& step : path_) {
-            if (!step.inArray && step.key.empty()) {
+        for (const PathPart& part : path_) {
+            if (!part.inArray && part.key.empty()) {
                 continue; // a key being read: the path is its object's
             }
-            if (step.inArray) {
-                path += "[" + std::to_string(step.index) + "]";
+            if (part.inArray) {
+                path += "[" + std::to_string(part.index) + "]";
             } else {
-                path += (path.empty() ? "" : ".") + Excerpt(step.key);
+                path += (path.empty() ? "" : ".") + Excerpt(part.key);
             }
         }
         return path;
@@ -135,30 +135,30 @@ private:
             return ReadArray();
         case '"': {
             JsonValue value;
-            value.kind_ = JsonValue::Kind::String;
+            value.type_ = JsonValue::Type::String;
             const std::string_view text = ReadString(false);
             value.text_ = text.data();
             value.size_ = static_cast<std::uint32_t>(text.size()); // within the 64 MiB a file has
             return value;
         }
         case 't':
-            return ReadLiteral("true", JsonValue::Kind::Bool, true);
+            return ReadLiteral("true", JsonValue::Type::Bool, true);
         case 'f':
-            return ReadLiteral("false", JsonValue::Kind::Bool, false);
+            return ReadLiteral("false", JsonValue::Type::Bool, false);
         case 'n':
-            return ReadLiteral("null", JsonValue::Kind::Null, false);
+            return ReadLiteral("null", JsonValue::Type::Null, false);
         default:
             return ReadNumber();
         }
     }
 
-    JsonValue ReadLiteral(std::string_view word, JsonValue::Kind kind, bool flag) {
+    JsonValue ReadLiteral(std::string_view word, JsonValue::Type type, bool flag) {
         if (text_.substr(at_, word.size()) != word) {
             SyntaxError("expected a value, found " + Quoted(Token()));
         }
         at_ += word.size();
         JsonValue value;
-        value.kind_ = kind;
+        value.type_ = type;
         value.flag_ = flag;
         return value;
     }
@@ -193,7 +193,7 @@ private:
         }
         path_.pop_back();
         JsonValue array;
-        array.kind_ = JsonValue::Kind::Array;
+        array.type_ = JsonValue::Type::Array;
         array.first_ = doc_.items_.size();
         array.size_ = static_cast<std::uint32_t>(items_.size() - base);
         std::move(items_.begin() + static_cast<std::ptrdiff_t>(base), items_.end(),
@@ -236,7 +236,7 @@ private:
         }
         path_.pop_back();
         JsonValue object;
-        object.kind_ = JsonValue::Kind::Object;
+        object.type_ = JsonValue::Type::Object;
         object.first_ = doc_.members_.size();
         object.size_ = static_cast<std::uint32_t>(members_.size() - base);
         std::move(members_.begin() + static_cast<std::ptrdiff_t>(base), members_.end(),
@@ -450,7 +450,7 @@ private:
                             : "a number that JSON does not allow: " + Quoted(Token()));
         }
         JsonValue value;
-        value.kind_ = JsonValue::Kind::Number;
+        value.type_ = JsonValue::Type::Number;
         if (whole && !negative) {
             std::uint64_t exact = 0;
             if (std::from_chars(written.data(), written.data() + written.size(), exact).ec ==
@@ -515,9 +515,9 @@ private:
 
     // Once every value is where it stays: each container points at its children.
     void Settle(JsonValue& value) {
-        if (value.kind_ == JsonValue::Kind::Array) {
+        if (value.type_ == JsonValue::Type::Array) {
             value.items_ = doc_.items_.data() + value.first_;
-        } else if (value.kind_ == JsonValue::Kind::Object) {
+        } else if (value.type_ == JsonValue::Type::Object) {
             value.members_ = doc_.members_.data() + value.first_;
         }
         if (&value == &doc_.root_) {
@@ -533,7 +533,7 @@ private:
     std::string_view text_;
     JsonDocument& doc_;
     std::size_t at_ = 0;
-    std::vector<Step> path_;
+    std::vector<PathPart> path_;
     std::vector<JsonValue> items_;    // the items of the arrays being read
     std::vector<JsonMember> members_; // the members of the objects being read
 };

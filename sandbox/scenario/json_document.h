@@ -27,25 +27,25 @@ struct JsonMember;
 // are and how many, a number by its value.
 class JsonValue {
 public:
-    enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
+    enum class Type : std::uint8_t { Null, Bool, Number, String, Array, Object };
 
-    Kind kind() const { return kind_; }
-    bool IsNull() const { return kind_ == Kind::Null; }
-    bool IsBool() const { return kind_ == Kind::Bool; }
-    bool IsNumber() const { return kind_ == Kind::Number; }
-    bool IsString() const { return kind_ == Kind::String; }
-    bool IsArray() const { return kind_ == Kind::Array; }
-    bool IsObject() const { return kind_ == Kind::Object; }
+    Type type() const { return type_; }
+    bool IsNull() const { return type_ == Type::Null; }
+    bool IsBool() const { return type_ == Type::Bool; }
+    bool IsNumber() const { return type_ == Type::Number; }
+    bool IsString() const { return type_ == Type::String; }
+    bool IsArray() const { return type_ == Type::Array; }
+    bool IsObject() const { return type_ == Type::Object; }
 
     bool Bool() const { return flag_; }
     double Number() const { return flag_ ? static_cast<double>(whole_) : number_; }
     // A number written as a whole number without a sign, a fraction or an exponent, and small
     // enough for 64 bits: its exact value.
-    bool IsWholeNumber() const { return kind_ == Kind::Number && flag_; }
+    bool IsWholeNumber() const { return type_ == Type::Number && flag_; }
     std::uint64_t WholeNumber() const { return whole_; }
     std::string_view String() const { return IsString() ? std::string_view(text_, size_) : ""; }
 
-    // Empty for any other kind of value.
+    // Empty for any other type of value.
     std::span<const JsonValue> Items() const {
         return IsArray() ? std::span<const JsonValue>(items_, size_) : std::span<const JsonValue>();
     }
@@ -55,7 +55,7 @@ public:
 
 private:
     friend class JsonReader;
-    Kind kind_ = Kind::Null;
+    Type type_ = Type::Null;
     bool flag_ = false;      // Bool: its value; Number: written as a whole number, held in whole_
     std::uint32_t size_ = 0; // String: its bytes; Array, Object: its children
     union {

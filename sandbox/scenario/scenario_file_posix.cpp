@@ -16,7 +16,7 @@
 namespace sandbox {
 namespace {
 
-const char* KindOf(mode_t mode) {
+const char* FileTypeOf(mode_t mode) {
     if (S_ISDIR(mode)) {
         return "a directory";
     }
@@ -89,8 +89,8 @@ std::string ReadScenarioText(const std::string& path) {
         RefuseScenario(name, std::strerror(errno));
     }
     if (!S_ISREG(status.st_mode)) {
-        RefuseScenario(name,
-                       std::string("it is ") + KindOf(status.st_mode) + "; " + WhatAScenarioIs());
+        RefuseScenario(name, std::string("it is ") + FileTypeOf(status.st_mode) + "; " +
+                                 WhatAScenarioIs());
     }
     RefuseIfPastLimit(static_cast<std::uint64_t>(status.st_size), name);
     return ReadBounded(fd, name);

@@ -1,4 +1,4 @@
-// A scenario's text on Windows: CreateFileW, the kind of file from GetFileType, ReadFile.
+// A scenario's text on Windows: CreateFileW, the file's type from GetFileType, ReadFile.
 
 #include "sandbox/scenario/scenario_file.h"
 

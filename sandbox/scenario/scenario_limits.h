@@ -19,14 +19,14 @@ inline constexpr int kMaxJsonNesting = 64;
 // Each coordinate of a position or a direction, an actor's walking velocity and an aim node's
 // height, in game units (per second).
 inline constexpr double kMaxCoordinate = 1.0e6;
-// Shot and cast speeds, in game units per second.
+// Shot speeds (of bow shots and casts), in game units per second.
 inline constexpr double kMaxSpeed = 1.0e6;
 // An actor's radius and height, in game units.
 inline constexpr double kMaxBodySize = 1.0e6;
 // The scenario's duration, and the longest press of the toggle control, in seconds.
 inline constexpr double kMaxDuration = 1.0e4;
-// A scenario has at most this many updates (duration / timeStep).
-inline constexpr double kMaxUpdates = 1.0e6;
+// A scenario has at most this many steps (duration / timeStep).
+inline constexpr double kMaxSteps = 1.0e6;
 // A direction shorter than this would lose its length to single-precision squares.
 inline constexpr double kMinDirectionLength = 1.0e-6;
 

@@ -25,12 +25,12 @@ void ReadTiming(JsonObject& root, Scenario& scenario) {
             step->Fail(Short(scenario.timeStep) + " s is longer than the duration (" +
                        Short(scenario.duration) + " s)");
         }
-        if (scenario.duration / scenario.timeStep > kMaxUpdates) {
+        if (scenario.duration / scenario.timeStep > kMaxSteps) {
             step->Fail(Short(scenario.timeStep) + " s over " + Short(scenario.duration) +
-                       " s makes more than " + Short(kMaxUpdates) + " updates");
+                       " s makes more than " + Short(kMaxSteps) + " steps");
         }
     } else if (scenario.duration < scenario.timeStep) {
-        duration.Fail(Short(scenario.duration) + " s is shorter than one update (timeStep " +
+        duration.Fail(Short(scenario.duration) + " s is shorter than one step (timeStep " +
                       Short(scenario.timeStep) + " s)");
     }
 }

@@ -19,13 +19,13 @@ void CheckScenarioSize(const Scenario& scenario) {
     const auto stepsIn = [&](double seconds) {
         return static_cast<std::size_t>(std::ceil(seconds / scenario.timeStep)) + 1;
     };
-    std::size_t events = 0;
+    std::size_t shots = 0;
     std::size_t updates = 0;
     for (const Event& event : scenario.timeline) {
-        const bool shot = event.type == EventType::Shoot;
+        const bool bowShot = event.type == EventType::Shoot;
         const bool cast = event.type == EventType::Cast;
-        events += shot || cast ? 1 : 0;
-        if (shot || (cast && event.missile)) {
+        shots += bowShot || cast ? 1 : 0;
+        if (bowShot || (cast && event.missile)) {
             updates += std::min(stepsIn(lifetime), stepsIn(scenario.duration - event.at));
         }
     }
@@ -33,18 +33,18 @@ void CheckScenarioSize(const Scenario& scenario) {
     for (const sim::ActorDesc& actor : scenario.actors) {
         listed += actor.inActorList ? 1 : 0;
     }
-    const std::size_t verdicts = events * listed;
-    if (events > 0 && verdicts / events != listed) {
+    const std::size_t verdicts = shots * listed;
+    if (shots > 0 && verdicts / shots != listed) {
         throw ScenarioError("timeline: far too many shots and casts for the actor list");
     }
     if (verdicts > kMaxScanVerdicts) {
-        throw ScenarioError("timeline: " + Grouped(events) + " shots and casts among " +
+        throw ScenarioError("timeline: " + Grouped(shots) + " shots and casts among " +
                             Grouped(listed) + " listed handles could give " + Grouped(verdicts) +
                             " scan verdicts; a scenario may give at most " +
                             Grouped(kMaxScanVerdicts) + " (fewer shots or a smaller actor list)");
     }
     if (updates > kMaxProjectileUpdates) {
-        throw ScenarioError("timeline: " + Grouped(events) + " shots and casts could make " +
+        throw ScenarioError("timeline: " + Grouped(shots) + " shots and casts could make " +
                             Grouped(updates) + " projectile updates; a scenario may make at most " +
                             Grouped(kMaxProjectileUpdates) +
                             " (fewer shots, a shorter duration or a longer timeStep)");

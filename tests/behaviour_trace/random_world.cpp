@@ -388,7 +388,7 @@ private:
             stream_.Text(sim::GameFnName(call.fn));
             const std::size_t count = sim::GameFnArgumentCount(call.fn);
             for (std::size_t i = 0; i < call.args.size(); ++i) {
-                // Past its arguments a call holds zeros, written in the kind of its last one (as
+                // Past its arguments a call holds zeros, written as the type of its last one (as
                 // the pinned hashes were made); anything else there is an argument its row lacks.
                 if (i >= count) {
                     EXPECT_EQ(call.args[i], 0u) << sim::GameFnName(call.fn) << " argument " << i;

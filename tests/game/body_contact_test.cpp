@@ -1,5 +1,6 @@
-// A projectile's step hits the first body it passes through, whichever way it comes: a table of
-// steps and bodies, each checked on its own and as one update of a missile in the simulated game.
+// A projectile's segment hits the first body it passes through, whichever way it comes: a table of
+// segments and bodies, each checked on its own and as one update of a missile in the simulated
+// game.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ struct ContactCase {
     sim::Vec3 from;
     sim::Vec3 to;
     sim::UprightCylinder body;
-    std::optional<float> entry; // where along the step it first touches the body
+    std::optional<float> entry; // where along the segment it first touches the body
 };
 
 // A body of the default size standing at the origin, and others where a case needs them.
@@ -45,12 +46,12 @@ const ContactCase kCases[] = {
     {"through the side", {-100.0f, 0.0f, 50.0f}, {100.0f, 0.0f, 50.0f}, kStanding, 0.3f},
     {"grazing the side", {-100.0f, 40.0f, 50.0f}, {100.0f, 40.0f, 50.0f}, kStanding, 0.5f},
     {"grazing the top rim", {-100.0f, 40.0f, 130.0f}, {100.0f, 40.0f, 130.0f}, kStanding, 0.5f},
-    {"over a body thinner than the step",
+    {"over a body thinner than the segment is long",
      {-200.0f, 0.0f, 50.0f},
      {200.0f, 0.0f, 50.0f},
      {{0.0f, 0.0f, 0.0f}, 5.0f, 130.0f},
      195.0f / 400.0f},
-    {"down through a body lower than the step",
+    {"down through a body lower than the segment is long",
      {0.0f, 0.0f, 10.0f},
      {0.0f, 0.0f, -10.0f},
      {{0.0f, 0.0f, 0.0f}, 40.0f, 2.0f},
@@ -68,7 +69,7 @@ const ContactCase kCases[] = {
      std::nullopt},
 };
 
-TEST(BodyContact, AStepTouchesTheBodyWhereItFirstEntersIt) {
+TEST(BodyContact, ASegmentTouchesTheBodyWhereItFirstEntersIt) {
     for (const ContactCase& c : kCases) {
         SCOPED_TRACE(c.what);
         const std::optional<float> entry = sim::FirstContact(c.body, c.from, c.to);
@@ -88,14 +89,14 @@ TEST(BodyContact, NoNumberThatIsNotFiniteTouchesAnything) {
                                    {1.0f, 0.0f, 50.0f}));
 }
 
-class GameStepContact : public ::testing::Test {
+class GameSegmentContact : public ::testing::Test {
 protected:
     void SetUp() override { game.Reset(); }
     sim::Game& game = sim::Game::Instance();
 };
 
-// The same steps as one update of a missile (no gravity), the body an actor's.
-TEST_F(GameStepContact, OneUpdateHitsWhereTheStepFirstEntersTheBody) {
+// The same segments as one update of a missile (no gravity), the body an actor's.
+TEST_F(GameSegmentContact, OneUpdateHitsWhereTheSegmentFirstEntersTheBody) {
     for (const ContactCase& c : kCases) {
         SCOPED_TRACE(c.what);
         game.Reset();
@@ -127,7 +128,7 @@ TEST_F(GameStepContact, OneUpdateHitsWhereTheStepFirstEntersTheBody) {
     }
 }
 
-TEST_F(GameStepContact, OfTwoBodiesOnOneStepTheNearerIsHit) {
+TEST_F(GameSegmentContact, OfTwoBodiesOnOneSegmentTheNearerIsHit) {
     sim::ActorDesc desc;
     desc.name = "far";
     desc.position = {0.0f, 60.0f, 0.0f};
@@ -144,7 +145,7 @@ TEST_F(GameStepContact, OfTwoBodiesOnOneStepTheNearerIsHit) {
     EXPECT_EQ(shot.HitActor(), &nearer);
 }
 
-TEST_F(GameStepContact, NothingEverMovesPastTheLargestFloat) {
+TEST_F(GameSegmentContact, NothingEverMovesPastTheLargestFloat) {
     sim::ActorDesc desc;
     desc.name = "runner";
     desc.position = {3.0e38f, 0.0f, 0.0f};
@@ -168,9 +169,9 @@ TEST_F(GameStepContact, NothingEverMovesPastTheLargestFloat) {
 }
 
 // The index only narrows the search: over random bodies (a few too wide for its cells, some
-// walking away from where they were placed first) and random steps (a few long enough to cross
-// the whole grid), every body a step touches is among those it hands out, and none twice.
-TEST(BodyIndex, HandsOutEveryBodyAStepTouchesOnce) {
+// walking away from where they were placed first) and random segments (a few long enough to cross
+// the whole grid), every body a segment touches is among those it hands out, and none twice.
+TEST(BodyIndex, HandsOutEveryBodyASegmentTouchesOnce) {
     std::mt19937 random(20261213);
     auto uniform = [&random](float low, float high) {
         return std::uniform_real_distribution<float>(low, high)(random);
@@ -189,8 +190,8 @@ TEST(BodyIndex, HandsOutEveryBodyAStepTouchesOnce) {
         index.Place(i, bodies[i].base, bodies[i].radius);
     }
     std::vector<int> handedOut(bodies.size());
-    for (int step = 0; step < 2000; ++step) {
-        const float reach = step % 100 == 0 ? 1.0e6f : 400.0f;
+    for (int segment = 0; segment < 2000; ++segment) {
+        const float reach = segment % 100 == 0 ? 1.0e6f : 400.0f;
         const sim::Vec3 from{uniform(-6000.0f, 6000.0f), uniform(-6000.0f, 6000.0f),
                              uniform(-50.0f, 350.0f)};
         const sim::Vec3 to{from.x + uniform(-reach, reach), from.y + uniform(-reach, reach),
@@ -198,9 +199,9 @@ TEST(BodyIndex, HandsOutEveryBodyAStepTouchesOnce) {
         std::fill(handedOut.begin(), handedOut.end(), 0);
         index.ForEachNear(from, to, [&](std::size_t body) { ++handedOut[body]; });
         for (std::size_t i = 0; i < bodies.size(); ++i) {
-            EXPECT_LE(handedOut[i], 1) << "body " << i << " at step " << step;
+            EXPECT_LE(handedOut[i], 1) << "body " << i << " at segment " << segment;
             if (sim::FirstContact(bodies[i], from, to)) {
-                ASSERT_EQ(handedOut[i], 1) << "body " << i << " missed at step " << step;
+                ASSERT_EQ(handedOut[i], 1) << "body " << i << " missed at segment " << segment;
             }
         }
     }

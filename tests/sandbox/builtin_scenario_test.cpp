@@ -148,7 +148,7 @@ TEST_F(BuiltInScenario, TheSummaryCountsOutcomesAndHitsPerActor) {
     EXPECT_EQ(summary["hitsByActor"], json({{"bandit", 2}, {"rock", 1}, {"wolf", 3}}));
     EXPECT_EQ(summary["homing"], json({{"switchedOff", 1}, {"switchedOn", 1}}));
     EXPECT_EQ(summary["actors"], json({{"hit", 3}, {"targeted", 0}, {"passed over", 2}}));
-    EXPECT_TRUE((*report_)["snapped"].empty()); // every event falls on an update
+    EXPECT_TRUE((*report_)["snapped"].empty()); // every event falls on a step
 }
 
 TEST_F(BuiltInScenario, TheReportIsTheSameOnEveryRun) {

@@ -28,7 +28,7 @@ const std::string kScenario =
     R"({"duration": 1, "actors": [{"name": "wolf", "position": [0, 800, 0]}],
     "timeline": [{"at": 0, "type": "message"}, {"at": 0.1, "type": "shoot"}]})";
 
-// Arrows shot straight up at many updates a second: a CSV of some 10 MB, long enough to be
+// Arrows shot straight up at many steps a second: a CSV of some 10 MB, long enough to be
 // caught while it is written.
 std::string ManyUpdates(int shots, double timeStep) {
     std::string timeline = R"({"at": 0, "type": "message"})";
@@ -71,51 +71,66 @@ TEST(Interruption, ASignalLeavesEveryFileWholeOrAsItWasAndNoTemporary) {
          "veerbolt-sandbox: stopped by SIGHUP (the terminal went away); every file is whole or "
          "as it was\n"},
     };
+    // A busy machine may let the program finish with the temporary between the moment the test
+    // sees it and the moment the program stops: that run shows nothing, and is made again.
+    constexpr int kAttempts = 5;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SandboxProcess process;
-        process.Write("mine.json", ManyUpdates(20, 0.001));
-        process.Write("rows.csv", "the old rows");
-        const fs::path scratch = process.Folder() / "tmp";
-        fs::create_directory(scratch);
-        Child child(
-            {.arguments = {"mine.json", "--quiet", "--svg", "first.svg", "--csv", "rows.csv"},
-             .folder = process.Folder(),
-             .environment = {"TMPDIR=" + scratch.string()}});
-        // Stopped the moment the temporary is there, then signalled: the signal lands while it is.
-        const std::string temporary =
-            c.whilePlaying
-                ? WaitForName(
-                      scratch,
-                      [](const std::string& name) { return StartsWith(name, "veerbolt-sandbox-"); },
-                      std::chrono::seconds(30))
-                : WaitForName(
-                      process.Folder(),
-                      [](const std::string& name) { return StartsWith(name, ".rows.csv."); },
-                      std::chrono::seconds(30));
-        ASSERT_FALSE(temporary.empty());
-        child.Signal(SIGSTOP);
-        EXPECT_TRUE(fs::exists((c.whilePlaying ? scratch : process.Folder()) / temporary));
-        child.Signal(c.signal);
-        child.Signal(SIGCONT);
-        const int status = child.Wait();
-
-        ASSERT_TRUE(WIFSIGNALED(status)) << child.Err();
-        EXPECT_EQ(WTERMSIG(status), c.signal);
-        EXPECT_THAT(child.Err(), EndsWith(c.message));
-        EXPECT_EQ(ReadText(process.Folder() / "rows.csv"), "the old rows");
-        EXPECT_TRUE(fs::is_empty(scratch));
-        if (c.whilePlaying) {
-            EXPECT_THAT(Names(process.Folder()), ElementsAre("mine.json", "rows.csv", "tmp"));
-        } else {
-            // The picture, written on the other thread, is there whole if it was done before the
-            // signal, else not at all; no temporary of either stays.
-            std::vector<std::string> names = Names(process.Folder());
-            if (names.front() == "first.svg") {
-                EXPECT_THAT(ReadText(process.Folder() / "first.svg"), EndsWith("</svg>\n"));
-                names.erase(names.begin());
+        for (int attempt = 1;; ++attempt) {
+            SandboxProcess process;
+            process.Write("mine.json", ManyUpdates(20, 0.001));
+            process.Write("rows.csv", "the old rows");
+            const fs::path scratch = process.Folder() / "tmp";
+            fs::create_directory(scratch);
+            Child child(
+                {.arguments = {"mine.json", "--quiet", "--svg", "first.svg", "--csv", "rows.csv"},
+                 .folder = process.Folder(),
+                 .environment = {"TMPDIR=" + scratch.string()}});
+            // Stopped the moment the temporary is there, then signalled: the signal lands while it
+            // is.
+            const std::string temporary =
+                c.whilePlaying
+                    ? WaitForName(
+                          scratch,
+                          [](const std::string& name) {
+                              return StartsWith(name, "veerbolt-sandbox-");
+                          },
+                          std::chrono::seconds(30))
+                    : WaitForName(
+                          process.Folder(),
+                          [](const std::string& name) { return StartsWith(name, ".rows.csv."); },
+                          std::chrono::seconds(30));
+            ASSERT_FALSE(temporary.empty());
+            child.Signal(SIGSTOP);
+            if (!fs::exists((c.whilePlaying ? scratch : process.Folder()) / temporary)) {
+                child.Signal(SIGKILL);
+                child.Signal(SIGCONT);
+                child.Wait();
+                ASSERT_LT(attempt, kAttempts) << "the temporary was always gone before the stop";
+                continue;
             }
-            EXPECT_THAT(names, ElementsAre("mine.json", "rows.csv", "tmp"));
+            child.Signal(c.signal);
+            child.Signal(SIGCONT);
+            const int status = child.Wait();
+
+            ASSERT_TRUE(WIFSIGNALED(status)) << child.Err();
+            EXPECT_EQ(WTERMSIG(status), c.signal);
+            EXPECT_THAT(child.Err(), EndsWith(c.message));
+            EXPECT_EQ(ReadText(process.Folder() / "rows.csv"), "the old rows");
+            EXPECT_TRUE(fs::is_empty(scratch));
+            if (c.whilePlaying) {
+                EXPECT_THAT(Names(process.Folder()), ElementsAre("mine.json", "rows.csv", "tmp"));
+            } else {
+                // The picture, written on the other thread, is there whole if it was done before
+                // the signal, else not at all; no temporary of either stays.
+                std::vector<std::string> names = Names(process.Folder());
+                if (names.front() == "first.svg") {
+                    EXPECT_THAT(ReadText(process.Folder() / "first.svg"), EndsWith("</svg>\n"));
+                    names.erase(names.begin());
+                }
+                EXPECT_THAT(names, ElementsAre("mine.json", "rows.csv", "tmp"));
+            }
+            break;
         }
     }
 }

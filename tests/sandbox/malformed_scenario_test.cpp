@@ -54,7 +54,7 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
         {"negative time step", With(R"("timeStep": -0.01)"),
          "timeStep: must be greater than 0 (got -0.01)"},
         {"zero time step", With(R"("timeStep": 0)"), "timeStep: must be greater than 0 (got 0)"},
-        {"too many updates", With(R"("timeStep": 1e-9)"), "timeStep: 1e-09 s over 2 s"},
+        {"too many steps", With(R"("timeStep": 1e-9)"), "timeStep: 1e-09 s over 2 s"},
         {"short position", With(R"("actors": [{"name": "a", "position": [0, 0, 0]},
                                                {"name": "b", "position": [1, 2]}])"),
          "actors[1].position: expected an array of 3 numbers"},
@@ -131,7 +131,7 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
         {"duration out of range, default time step", R"({"duration": 1e9, "timeline": []})",
          "duration: 1e+09 is out of range (at most 10000)"},
         {"duration shorter than the default time step", R"({"duration": 0.01, "timeline": []})",
-         "duration: 0.01 s is shorter than one update (timeStep 0.0166667 s)"},
+         "duration: 0.01 s is shorter than one step (timeStep 0.0166667 s)"},
         {"time step longer than the duration", With(R"("timeStep": 3)"),
          "timeStep: 3 s is longer than the duration (2 s)"},
         // JSON would keep the last of two equal keys without a word.

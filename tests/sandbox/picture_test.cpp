@@ -276,9 +276,8 @@ TEST(Pictures, NamesNeverCoverEachOtherInEitherView) {
 }
 
 // The picture of a moment shows a projectile from the moment it is launched to the moment it ends,
-// as the report gives them: nothing of it a quarter of an update before its launch, its dot a
-// quarter after; its dot a quarter of an update before its end, its cross or circle a quarter
-// after.
+// as the report gives them: nothing of it a quarter of a step before its launch, its dot a quarter
+// after; its dot a quarter of a step before its end, its cross or circle a quarter after.
 TEST(Pictures, AMomentShowsAProjectileFromItsLaunchToItsEnd) {
     SandboxProcess process;
     ASSERT_EQ(process.Start({"--json", "r.json"}).exitCode, 0);

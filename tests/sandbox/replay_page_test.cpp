@@ -139,10 +139,10 @@ TEST_F(ReplayPage, ListsEveryNotificationAndShotAndMarksThosePast) {
     EXPECT_EQ(probe["errors"], json::array());
     std::vector<std::string> notifications, shots;
     for (const json& event : probe["events"]) {
-        const std::string kind = event["kind"];
-        if (kind == "notification") {
+        const std::string topic = event["kind"]; // the story line's topic
+        if (topic == "notification") {
             notifications.push_back(event["text"]);
-        } else if (kind == "shot") {
+        } else if (topic == "shot") {
             shots.push_back(event["text"]);
         }
         EXPECT_EQ(event["past"], event["time"].get<double>() <= t) << event["text"];

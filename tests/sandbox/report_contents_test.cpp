@@ -1,5 +1,5 @@
 // What the report says, through the program as a user runs it: every verdict of the scan as one
-// table, ties, hits from any direction, events between updates, and names that hold anything.
+// table, ties, hits from any direction, events between steps, and names that hold anything.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -203,7 +203,7 @@ TEST(ReportContents, AProjectileThatHitsNothingIsGoneAtTheEndOfItsLifetime) {
     EXPECT_NEAR(std::stod(csv->back()[0]), p["endTime"].get<double>(), 1e-6);
 }
 
-// Steps that pass through a body between two updates' sample points.
+// Segments that pass through a body between two updates' sample points.
 TEST(ReportContents, ArrowsHitBodiesFromAboveAndThroughThinOnes) {
     const struct {
         const char* what;
@@ -224,7 +224,7 @@ TEST(ReportContents, ArrowsHitBodiesFromAboveAndThroughThinOnes) {
             "actors": [{"name": "floor", "position": [0, 300, -400], "radius": 600, "height": 5}],
             "timeline": [{"at": 0, "type": "shoot", "direction": [0, 0.1, -1]}]})",
          "floor", 12},
-        {"through a body thinner than one step", R"({"duration": 1,
+        {"through a body thinner than the segment is long", R"({"duration": 1,
             "actors": [{"name": "pole", "position": [0, 600, 0], "radius": 2}],
             "timeline": [{"at": 0, "type": "shoot", "speed": 6000}]})",
          "pole", 7},
@@ -241,7 +241,7 @@ TEST(ReportContents, ArrowsHitBodiesFromAboveAndThroughThinOnes) {
     }
 }
 
-TEST(ReportContents, EventsBetweenUpdatesSayWhenTheyWerePlayed) {
+TEST(ReportContents, EventsBetweenStepsSayWhenTheyWerePlayed) {
     SandboxProcess process;
     const Played played = Play(process, R"({"duration": 1,
         "actors": [{"name": "deer", "position": [0, 800, 0]}],
@@ -253,7 +253,7 @@ TEST(ReportContents, EventsBetweenUpdatesSayWhenTheyWerePlayed) {
     EXPECT_EQ(snapped[0]["at"], 0.51);
     EXPECT_NEAR(snapped[0]["playedAt"].get<double>(), 31.0 / 60.0, 1e-6);
     EXPECT_THAT(played.run.out,
-                testing::HasSubstr("timeline[1] at 0.51 s played at 0.517 s, the nearest update"));
+                testing::HasSubstr("timeline[1] at 0.51 s played at 0.517 s, the nearest step"));
 
     // The stretch it was steered has the times of its first and last update.
     const json& run = played.report["projectiles"].at(0)["steered"].at(0);

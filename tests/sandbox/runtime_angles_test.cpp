@@ -33,10 +33,10 @@ namespace fs = std::filesystem;
 // How far an angle may be from the pinned one, in units in the last place.
 constexpr std::int64_t kUlps = VEERBOLT_ANGLE_ULPS;
 
-// The angles of one flying projectile after an update.
+// The angles of one flying projectile as a step begins, where its last update left them.
 struct Angles {
     std::string scenario;
-    int update = 0;
+    int step = 0;
     int projectile = 0;
     float elevation = 0.0f;
     float heading = 0.0f;
@@ -48,8 +48,8 @@ std::string Line(const Angles& a) {
     std::memcpy(&elevation, &a.elevation, sizeof elevation);
     std::memcpy(&heading, &a.heading, sizeof heading);
     char text[256];
-    std::snprintf(text, sizeof text, "%s %d %d %08X %08X", a.scenario.c_str(), a.update,
-                  a.projectile, static_cast<unsigned>(elevation), static_cast<unsigned>(heading));
+    std::snprintf(text, sizeof text, "%s %d %d %08X %08X", a.scenario.c_str(), a.step, a.projectile,
+                  static_cast<unsigned>(elevation), static_cast<unsigned>(heading));
     return text;
 }
 
@@ -67,16 +67,16 @@ std::vector<Angles> PlayedAngles() {
     std::vector<Angles> played;
     for (const fs::path& file : files) {
         const std::string name = sandbox::Utf8Of(file.stem());
-        int update = 0;
-        // Called before each update, with the projectiles as the one before left them.
+        int step = 0;
+        // Called before each step, with the projectiles as the one before left them.
         sandbox::Play(sandbox::LoadScenarioFile(sandbox::Utf8Of(file)), modules, [&](double) {
             for (const sim::Projectile* projectile : sim::Game::Instance().Projectiles()) {
                 if (projectile->State() == sim::ProjectileState::Flying) {
-                    played.push_back({name, update, projectile->Id(), projectile->Elevation(),
+                    played.push_back({name, step, projectile->Id(), projectile->Elevation(),
                                       projectile->Heading()});
                 }
             }
-            ++update;
+            ++step;
         });
     }
     return played;
@@ -112,7 +112,7 @@ TEST(RuntimeAngles, EveryAngleThePlugInWroteIsThePinnedOneWithinTheRunTimesDiffe
         pinned.push_back(line);
     }
     ASSERT_EQ(played.size(), pinned.size())
-        << "projectiles flew in other updates than pinned: if that is meant, "
+        << "projectiles flew in other steps than pinned: if that is meant, "
            "scripts/update-sandbox-expected.sh pins the angles anew";
 
     std::size_t differing = 0;
@@ -122,13 +122,13 @@ TEST(RuntimeAngles, EveryAngleThePlugInWroteIsThePinnedOneWithinTheRunTimesDiffe
         Angles expected;
         unsigned elevation = 0;
         unsigned heading = 0;
-        fields >> expected.scenario >> expected.update >> expected.projectile >> std::hex >>
+        fields >> expected.scenario >> expected.step >> expected.projectile >> std::hex >>
             elevation >> heading;
         std::memcpy(&expected.elevation, &elevation, sizeof elevation);
         std::memcpy(&expected.heading, &heading, sizeof heading);
         const Angles& a = played[i];
-        ASSERT_EQ(a.scenario + " " + std::to_string(a.update) + " " + std::to_string(a.projectile),
-                  expected.scenario + " " + std::to_string(expected.update) + " " +
+        ASSERT_EQ(a.scenario + " " + std::to_string(a.step) + " " + std::to_string(a.projectile),
+                  expected.scenario + " " + std::to_string(expected.step) + " " +
                       std::to_string(expected.projectile));
         const std::int64_t apart = std::max(UlpsApart(a.elevation, expected.elevation),
                                             UlpsApart(a.heading, expected.heading));
