@@ -11,6 +11,24 @@
 #include "sandbox/scenario/scenario_limits.h"
 
 namespace sandbox {
+namespace {
+
+// Where the document starts: past a byte order mark, if the text has one.
+std::size_t StartOfDocument(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
+// Where the white space that starts at `at` ends.
+std::size_t PastWhiteSpace(std::string_view text, std::size_t at) {
+    while (at < text.size() &&
+           (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) {
+        ++at;
+    }
+    return at;
+}
+
+} // namespace
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
     for (const JsonMember& member : Members()) {
@@ -33,10 +51,7 @@ public:
             at_ = static_cast<std::size_t>(static_cast<const char*>(nul) - text_.data());
             SyntaxError("a NUL byte (a scenario is text)");
         }
-        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-        if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-            at_ = kByteOrderMark.size();
-        }
+        at_ = StartOfDocument(text_);
         doc_.root_ = ReadValue();
         SkipWhiteSpace();
         if (at_ < text_.size()) {
@@ -70,25 +85,14 @@ private:
         return path;
     }
 
-    [[noreturn]] void PathError(const std::string& what) const {
+    // A value's problem, at the byte `offset` where the value (or its key) starts.
+    [[noreturn]] void PathError(const std::string& what, std::size_t offset) const {
         const std::string path = Path();
-        throw ScenarioError((path.empty() ? std::string("top level") : path) + ": " + what);
+        throw ScenarioError((path.empty() ? std::string("top level") : path) + ": " + what, offset);
     }
 
-    // Line and column (in characters) of the byte at `at_`, counted only when needed.
     [[noreturn]] void SyntaxError(const std::string& what) const {
-        std::size_t line = 1;
-        std::size_t column = 1;
-        for (std::size_t i = 0; i < at_ && i < text_.size(); ++i) {
-            if (text_[i] == '\n') {
-                ++line;
-                column = 1;
-            } else if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) {
-                ++column;
-            }
-        }
-        throw ScenarioError("invalid JSON at line " + std::to_string(line) + ", column " +
-                            std::to_string(column) + ": " + what);
+        throw ScenarioError("invalid JSON: " + what, std::min(at_, text_.size()));
     }
 
     // What stands at `at_`: up to the next white space or bracket, for a message.
@@ -105,12 +109,7 @@ private:
 
     // ----- Values ------------------------------------------------------------------------------
 
-    void SkipWhiteSpace() {
-        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' ||
-                                      text_[at_] == '\n' || text_[at_] == '\r')) {
-            ++at_;
-        }
-    }
+    void SkipWhiteSpace() { at_ = PastWhiteSpace(text_, at_); }
 
     void Expect(char c, const char* what) {
         SkipWhiteSpace();
@@ -166,7 +165,8 @@ private:
     void Open() {
         if (path_.size() >= static_cast<std::size_t>(kMaxJsonNesting)) {
             PathError("objects and arrays nest more than " + std::to_string(kMaxJsonNesting) +
-                      " levels deep");
+                          " levels deep",
+                      at_);
         }
         ++at_;
     }
@@ -217,10 +217,11 @@ private:
                     Expect('"', "a key in double quotes");
                 }
                 path_.back().key = {};
+                const std::size_t keyAt = at_;
                 const std::string_view key = ReadString(true);
                 path_.back().key = key;
                 if (IsDuplicate(key, base, keys)) {
-                    PathError("duplicate key");
+                    PathError("duplicate key", keyAt);
                 }
                 Expect(':', "':'");
                 JsonValue value = ReadValue();
@@ -310,9 +311,10 @@ private:
         ++at_; // the closing quote
         if (const auto c = FindControlCharacter(read)) {
             if (isKey) {
-                PathError("a key holds control character " + CodePointName(*c));
+                PathError("a key holds control character " + CodePointName(*c), open);
             }
-            PathError("control character " + CodePointName(*c) + " is not allowed in a string");
+            PathError("control character " + CodePointName(*c) + " is not allowed in a string",
+                      open);
         }
         return read;
     }
@@ -468,7 +470,8 @@ private:
                 number = negative ? -0.0 : 0.0; // below the smallest double
             } else {
                 PathError(Excerpt(written) + " is out of range (no number is larger than " +
-                          "1.8e+308, and every field's own limit is far below)");
+                              "1.8e+308, and every field's own limit is far below)",
+                          begin);
             }
         }
         value.number_ = number;
@@ -542,8 +545,85 @@ private:
 // scenario's size leaves room for.
 static_assert(kMaxScenarioBytes <= UINT32_MAX);
 
-JsonDocument::JsonDocument(std::string_view text) {
+JsonDocument::JsonDocument(std::string_view text) : text_(text) {
     JsonReader(text, *this).Read();
+}
+
+namespace {
+
+// Walks a text that has been read as a document (so it is well formed) to the place of one value,
+// without keeping anything.
+class PlaceFinder {
+public:
+    explicit PlaceFinder(std::string_view text) : text_(text), at_(StartOfDocument(text)) {
+        SkipWhiteSpace();
+    }
+
+    std::size_t Find(std::span<const std::uint32_t> steps, bool key) {
+        std::size_t keyAt = at_;
+        for (const std::uint32_t step : steps) {
+            const bool object = text_[at_] == '{';
+            ++at_;
+            for (std::uint32_t i = 0;; ++i) {
+                SkipWhiteSpace();
+                if (object) {
+                    keyAt = at_;
+                    SkipValue(); // the key
+                    SkipWhiteSpace();
+                    ++at_; // ':'
+                    SkipWhiteSpace();
+                }
+                if (i == step) {
+                    break;
+                }
+                SkipValue();
+                SkipWhiteSpace();
+                ++at_; // ','
+            }
+        }
+        return key ? keyAt : at_;
+    }
+
+private:
+    void SkipWhiteSpace() { at_ = PastWhiteSpace(text_, at_); }
+
+    void SkipString() {
+        for (++at_; text_[at_] != '"'; ++at_) {
+            at_ += text_[at_] == '\\' ? 1 : 0;
+        }
+        ++at_;
+    }
+
+    void SkipValue() {
+        std::size_t depth = 0;
+        do {
+            const char c = text_[at_];
+            if (c == '"') {
+                SkipString();
+            } else if (c == '{' || c == '[') {
+                ++depth;
+                ++at_;
+            } else if (c == '}' || c == ']') {
+                --depth;
+                ++at_;
+            } else if (depth > 0) {
+                ++at_; // white space, ',' and ':', and the numbers and words inside
+            } else {
+                while (at_ < text_.size() && std::strchr(" \t\r\n,:]}", text_[at_]) == nullptr) {
+                    ++at_;
+                }
+            }
+        } while (depth > 0);
+    }
+
+    std::string_view text_;
+    std::size_t at_;
+};
+
+} // namespace
+
+std::size_t JsonDocument::OffsetOf(std::span<const std::uint32_t> steps, bool key) const {
+    return PlaceFinder(text_).Find(steps, key);
 }
 
 } // namespace sandbox
