@@ -26,13 +26,14 @@ constexpr const char* kVersion = "veerbolt-sandbox " VEERBOLT_VERSION
 
 constexpr const char* kFooter =
     R"(Exit codes: 0 played; 1 a plug-in would not load or a file could not be written;
-2 a bad scenario or command line (the message names the field, e.g.
-"actors[2].position: expected an array of 3 numbers"), or an output that is an
-input, another output or standard output; 3 out of memory; 141 standard
-output's reader went away (the files were still written); 130, 129, 143 stopped
-by SIGINT (Ctrl+C), SIGHUP (the window closed), SIGTERM. Each output is written
-whole or not at all, and standard error names every file written. An output
-named - goes to standard output in place of the report.
+2 a bad scenario or command line (the message names the place and the field,
+e.g. "mine.json:6:35: actors[1].position: expected an array of 3 numbers", and
+shows the line), or an output that is an input, another output or standard
+output; 3 out of memory; 141 standard output's reader went away (the files were
+still written); 130, 129, 143 stopped by SIGINT (Ctrl+C), SIGHUP (the window
+closed), SIGTERM. Each output is written whole or not at all, and standard
+error names every file written. An output named - goes to standard output in
+place of the report.
 
 Examples:
   veerbolt-sandbox                                   play the built-in scenario

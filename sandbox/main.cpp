@@ -55,6 +55,7 @@ std::optional<Scenario> LoadScenario(const Options& options) {
         return scenario;
     } catch (const ScenarioError& error) {
         PrintError(error.what());
+        WriteText(StandardStream::Error, error.Shown()); // the line and the caret, printable
         return std::nullopt;
     }
 }

@@ -291,7 +291,7 @@ std::optional<JsonField> JsonObject::Find(const FieldSpec& row) {
     }
     const std::string name(row.name);
     if (field) {
-        old->Fail("the old name of " + name + ", which is given too: keep only " + name);
+        old->FailAtKey("the old name of " + name + ", which is given too: keep only " + name);
     }
     old->Note("is now " + name + "; the old name is read until the next version");
     return old;

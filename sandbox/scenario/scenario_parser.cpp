@@ -34,17 +34,15 @@ void CheckTiming(JsonObject& root, const Scenario& scenario) {
     }
 }
 
-// The error as a person reads it, with the scenario's name.
+// The error as a person reads it, as a compiler gives one: "mine.json:4:17: actors[2].position:
+// ...", then the line and a caret under the place.
 ScenarioError Placed(const ScenarioError& error, const std::string& source, std::string_view text) {
-    const std::string what = error.what();
-    constexpr std::string_view kSyntax = "invalid JSON: ";
-    if (error.Offset() && what.starts_with(kSyntax)) {
-        const TextPlace place = PlaceOf(text, *error.Offset());
-        return ScenarioError(source + ": invalid JSON at line " + std::to_string(place.line) +
-                             ", column " + std::to_string(place.column) + ": " +
-                             what.substr(kSyntax.size()));
+    if (!error.Offset()) {
+        return ScenarioError(source + ": " + error.what());
     }
-    return ScenarioError(source + ": " + what);
+    return ScenarioError(source + ":" + PlaceText(PlaceOf(text, *error.Offset())) + ": " +
+                             error.what(),
+                         ShownPlace(text, *error.Offset()));
 }
 
 Scenario ReadScenario(const JsonDocument& document, const std::string& fallbackName,

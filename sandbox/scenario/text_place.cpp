@@ -1,6 +1,8 @@
 #include "sandbox/scenario/text_place.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "sandbox/common/columns.h"
 #include "sandbox/common/printable_text.h"
@@ -57,33 +59,63 @@ std::string PlaceText(const TextPlace& place) {
 std::string ShownPlace(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
     const std::size_t lineStart = LineStart(text, offset);
-    const std::size_t lineEnd = std::max(LineEnd(text, offset), offset);
+    const std::string_view line = text.substr(0, std::max(LineEnd(text, offset), offset));
 
-    // Back from the place by characters, then forward by them: never more of the line than shown.
-    std::size_t from = offset;
-    for (std::size_t characters = 0; from > lineStart && characters < kMaxShownBefore;) {
-        --from;
-        characters += StartsCharacter(text[from]) ? 1 : 0;
-    }
-    std::string shown = from > lineStart ? "..." : "";
-    std::size_t columns = shown.size();
-    std::size_t caret = std::string::npos;
-    std::size_t at = from;
-    for (std::size_t characters = 0; at < lineEnd; ++characters) {
-        if (at >= offset) {
-            if (characters >= kMaxShownBefore + kMaxShownFrom) {
-                break;
-            }
-            caret = std::min(caret, columns);
+    // The characters around the place as they are shown, never more than can be shown.
+    struct Piece {
+        std::string shown;
+        std::size_t columns;
+    };
+    const auto piecesFrom = [&line](std::size_t at, std::size_t end, std::size_t most) {
+        std::vector<Piece> pieces;
+        while (at < end && pieces.size() < most) {
+            const Utf8Char c = DecodeUtf8At(line, at);
+            Piece& piece = pieces.emplace_back();
+            AppendShown(piece.shown, c);
+            piece.columns = ColumnsOf(piece.shown);
+            at += c.bytes.size();
         }
-        const Utf8Char c = DecodeUtf8At(text.substr(0, lineEnd), at);
-        const std::size_t before = shown.size();
-        AppendShown(shown, c);
-        columns += ColumnsOf(std::string_view(shown).substr(before));
-        at += c.bytes.size();
+        return std::pair(std::move(pieces), at);
+    };
+    std::size_t from = offset;
+    for (std::size_t back = 0; from > lineStart && back < kMaxShownColumns;) {
+        --from;
+        back += StartsCharacter(text[from]) ? 1 : 0;
     }
-    caret = std::min(caret, columns); // the place is the end of the line
-    if (at < lineEnd) {
+    auto [before, beforeEnd] = piecesFrom(from, offset, kMaxShownColumns);
+    const auto [after, afterEnd] = piecesFrom(offset, line.size(), kMaxShownColumns);
+    const auto columnsOf = [](const std::vector<Piece>& pieces) {
+        std::size_t columns = 0;
+        for (const Piece& piece : pieces) {
+            columns += piece.columns;
+        }
+        return columns;
+    };
+
+    // Before the place, as much as leaves room for what follows it, and at least
+    // kMaxShownBefore columns where there are that many; after it, what room is left.
+    std::size_t beforeColumns = columnsOf(before);
+    const std::size_t afterColumns = columnsOf(after);
+    const bool cutBefore = from > lineStart || beforeColumns + afterColumns > kMaxShownColumns;
+    const std::size_t roomBefore =
+        std::max(kMaxShownBefore, kMaxShownColumns - std::min(afterColumns, kMaxShownColumns));
+    std::size_t first = 0;
+    while (cutBefore && beforeColumns > roomBefore) {
+        beforeColumns -= before[first++].columns;
+    }
+    std::string shown = first > 0 || from > lineStart ? "..." : "";
+    const std::size_t caret = shown.size() + beforeColumns;
+    for (std::size_t i = first; i < before.size(); ++i) {
+        shown += before[i].shown;
+    }
+    std::size_t used = beforeColumns;
+    std::size_t taken = 0;
+    for (; taken < after.size() && (taken == 0 || used + after[taken].columns <= kMaxShownColumns);
+         ++taken) {
+        shown += after[taken].shown;
+        used += after[taken].columns;
+    }
+    if (taken < after.size() || afterEnd < line.size()) {
         shown += "...";
     }
 

@@ -28,11 +28,12 @@ TextPlace PlaceOf(std::string_view text, std::size_t offset);
 std::string PlaceText(const TextPlace& place);
 
 // The two lines that show byte `offset` of `text`, each ending in a line feed: the line with its
-// number, and the caret under the place. At most kMaxShownBefore characters of the line before the
-// place and kMaxShownFrom from it on are shown.
+// number, and the caret under the place. A line that would take more than kMaxShownColumns
+// columns is shown as a window of them around the place, with at least kMaxShownBefore columns
+// before it where the line has them.
 std::string ShownPlace(std::string_view text, std::size_t offset);
 
-inline constexpr std::size_t kMaxShownBefore = 30;
-inline constexpr std::size_t kMaxShownFrom = 50;
+inline constexpr std::size_t kMaxShownColumns = 100;
+inline constexpr std::size_t kMaxShownBefore = 40;
 
 } // namespace sandbox
