@@ -9,6 +9,7 @@
 
 #include "sandbox/common/printable_text.h"
 #include "sandbox/common/text.h"
+#include "sandbox/scenario/near_names.h"
 #include "sandbox/scenario/scenario_error.h"
 #include "sandbox/scenario/scenario_limits.h"
 
@@ -29,6 +30,42 @@ const JsonDocument& DefaultOf(const FieldSpec& row) {
         return documents;
     }();
     return *defaults.at(&row);
+}
+
+// What to say of a member that no row of `specs` takes: which other object it is a field of, else
+// the one row it is most likely a slip for, else what the object holds.
+std::string UnknownFieldHelp(std::string_view key, const std::vector<const ObjectSpec*>& specs) {
+    const std::string_view self = specs.back()->noun; // an event is named by its type
+    std::vector<std::string_view> owners;
+    for (const ObjectSpec* object : AllObjects()) {
+        if (std::find(specs.begin(), specs.end(), object) == specs.end() &&
+            FieldOf(*object, key) != nullptr) {
+            owners.push_back(object->noun);
+        }
+    }
+    if (!owners.empty()) {
+        return "; " + Excerpt(key) + " is a field of " + Joined(owners) + ", not of " +
+               std::string(self);
+    }
+    std::vector<std::string_view> names; // every row's name, and its old name
+    std::vector<std::string_view> fields;
+    for (const ObjectSpec* spec : specs) {
+        for (const FieldSpec& row : spec->fields) {
+            names.push_back(row.name);
+            fields.push_back(row.name);
+            if (!row.oldName.empty()) {
+                names.push_back(row.oldName);
+            }
+        }
+    }
+    if (const auto near = OnlyNearName(key, names)) {
+        for (const ObjectSpec* spec : specs) {
+            if (const FieldSpec* row = FieldOf(*spec, *near)) {
+                return DidYouMean(row->name);
+            }
+        }
+    }
+    return "; " + std::string(self) + " holds " + Joined(fields);
 }
 
 } // namespace
@@ -323,7 +360,8 @@ void JsonObject::Finish() const {
     const auto members = field_.Value().Members();
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (!(manyTaken_.empty() ? fewTaken_.test(i) : manyTaken_[i])) {
-            JsonField(field_, i, members[i].key, nullptr).FailAtKey("unknown field");
+            JsonField(field_, i, members[i].key, nullptr)
+                .FailAtKey("unknown field" + UnknownFieldHelp(members[i].key, specs_));
         }
     }
     std::size_t index = 0;

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "sandbox/common/printable_text.h"
+#include "sandbox/scenario/near_names.h"
 #include "sandbox/scenario/scenario_sections.h"
 
 namespace sandbox {
@@ -51,7 +52,8 @@ CompanionSetup ReadCompanion(const JsonField& field, const References& refs) {
     CompanionSetup setup;
     object.ReadInto(setup);
     if (setup.target && refs.actors.count(*setup.target) == 0) {
-        object.Get("target").Fail("no actor named " + InQuotes(*setup.target));
+        object.Get("target").Fail("no actor named " + InQuotes(*setup.target) +
+                                  NearOrListed(*setup.target, refs.actorNames, "actors holds"));
     }
     object.Finish();
     return setup;

@@ -66,6 +66,7 @@ Scenario ReadScenario(const JsonDocument& document, const std::string& fallbackN
         refs.actors.reserve(scenario.actors.size());
         for (const sim::ActorDesc& actor : scenario.actors) {
             refs.actors.insert(actor.name);
+            refs.actorNames.push_back(actor.name);
         }
     }
     if (auto handles = root.Find("unresolvedHandles")) {
@@ -75,6 +76,7 @@ Scenario ReadScenario(const JsonDocument& document, const std::string& fallbackN
         scenario.spells = ReadSpells(*spells);
         for (const SpellSetup& spell : scenario.spells) {
             refs.spells.insert(spell.name);
+            refs.spellNames.push_back(spell.name);
         }
     }
     if (auto companion = root.Find("companion"); companion && !companion->Value().IsNull()) {

@@ -4,6 +4,7 @@
 
 #include "sandbox/common/printable_text.h"
 #include "sandbox/common/text.h"
+#include "sandbox/scenario/near_names.h"
 #include "sandbox/scenario/scenario_error.h"
 #include "sandbox/scenario/scenario_sections.h"
 
@@ -31,8 +32,13 @@ const ObjectVariant& ReadType(JsonObject& event) {
     const auto found = std::find_if(variants.begin(), variants.end(),
                                     [&type](const ObjectVariant& v) { return v.name == type; });
     if (found == variants.end()) {
+        std::vector<std::string_view> names;
+        for (const ObjectVariant& variant : variants) {
+            names.push_back(variant.name);
+        }
+        const auto near = OnlyNearName(type, names);
         field.Fail("unknown event type " + InQuotes(type) +
-                   " (expected message, shoot, cast, press or companion)");
+                   (near ? DidYouMean(*near) : " (expected " + Joined(names, "or") + ")"));
     }
     event.AddVariant(*found->fields);
     return *found;
@@ -40,10 +46,14 @@ const ObjectVariant& ReadType(JsonObject& event) {
 
 void CheckCast(JsonObject& event, const Event& e, const References& refs) {
     if (refs.spells.count(e.spell) == 0) {
-        event.Get("spell").Fail("no spell named " + InQuotes(e.spell) + " in spells");
+        event.Get("spell").Fail("no spell named " + InQuotes(e.spell) + " in spells" +
+                                NearOrListed(e.spell, refs.spellNames, "spells holds"));
     }
     if (e.caster != "player" && refs.actors.count(e.caster) == 0) {
-        event.Get("caster").Fail("no actor named " + InQuotes(e.caster));
+        std::vector<std::string_view> casters{"player"};
+        casters.insert(casters.end(), refs.actorNames.begin(), refs.actorNames.end());
+        event.Get("caster").Fail("no actor named " + InQuotes(e.caster) +
+                                 NearOrListed(e.caster, casters, "the caster is one of"));
     }
 }
 
@@ -53,7 +63,8 @@ void CheckCompanionChange(JsonObject& event, const Event& e, const References& r
                           "to the scenario");
     }
     if (e.companionTarget && refs.actors.count(*e.companionTarget) == 0) {
-        event.Get("target").Fail("no actor named " + InQuotes(*e.companionTarget));
+        event.Get("target").Fail("no actor named " + InQuotes(*e.companionTarget) +
+                                 NearOrListed(*e.companionTarget, refs.actorNames, "actors holds"));
     }
 }
 

@@ -19,6 +19,16 @@ std::string With(const std::string& change) {
     return R"({"duration": 2, )" + change + R"(, "timeline": [{"at": 0, "type": "message"}]})";
 }
 
+// Actors a0, a1, ... in a row, as the items of an array.
+std::string Crowd(int count) {
+    std::string actors;
+    for (int i = 0; i < count; ++i) {
+        actors += std::string(i > 0 ? ", " : "") + R"({"name": "a)" + std::to_string(i) +
+                  R"(", "position": [)" + std::to_string(i) + ", 100, 0]}";
+    }
+    return actors;
+}
+
 // A control character anywhere, raw or as UTF-8: the message itself must not carry one, but for the
 // ends of its lines.
 bool HasControlCharacter(const std::string& text) {
@@ -65,7 +75,7 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
          "1:28: actors[0].position: required field is missing"},
         {"misspelt field", With(R"("actors": [{"name": "a", "position": [0, 0, 0],
                                                 "eligable1": false}])"),
-         "2:49: actors[0].eligable1: unknown field"},
+         "2:49: actors[0].eligable1: unknown field; did you mean \"eligibilityTest1\"?"},
         {"type code out of range", With(R"("actors": [{"name": "a", "position": [0, 0, 0],
                                                         "typeCode": 256}])"),
          "2:69: actors[0].typeCode: expected a whole number from 0 to 255"},
@@ -80,20 +90,61 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
          "1:37: timeline[0].at: 3 is after the end of the scenario (duration 2)"},
         {"field of another event type",
          R"({"duration": 2, "timeline": [{"at": 0, "type": "shoot", "hold": 1}]})",
-         "1:57: timeline[0].hold: unknown field"},
+         "1:57: timeline[0].hold: unknown field; hold is a field of a press event, not of a shoot "
+         "event"},
         {"zero direction",
          R"({"duration": 2, "timeline": [{"at": 0, "type": "shoot", "direction": [0, 0, 0]}]})",
          "1:70: timeline[0].direction: a direction must not be [0, 0, 0]"},
         {"unknown spell", R"({"duration": 2, "timeline": [{"at": 0, "type": "cast",
                                                            "spell": "frost"}]})",
-         "2:69: timeline[0].spell: no spell named \"frost\" in spells"},
+         "2:69: timeline[0].spell: no spell named \"frost\" in spells; there are none"},
         {"unknown caster", R"({"duration": 2, "spells": [{"name": "frost"}],
                                "timeline": [{"at": 0, "type": "cast", "spell": "frost",
                                              "caster": "mage"}]})",
-         "3:56: timeline[0].caster: no actor named \"mage\""},
+         "3:56: timeline[0].caster: no actor named \"mage\"; the caster is one of \"player\""},
         {"companion event without companion",
          R"({"duration": 2, "timeline": [{"at": 0, "type": "companion", "target": null}]})",
          "1:30: timeline[0]: a companion event needs the companion plug-in"},
+        // What was most likely meant: a slip of one field, or a field of another object; or else
+        // what the object may hold.
+        {"a field that is a slip", With(R"("actors": [{"name": "a", "position": [0, 0, 0],
+                                                        "velocty": [1, 0, 0]}])"),
+         "2:57: actors[0].velocty: unknown field; did you mean \"velocity\"?"},
+        {"a field of the player on an actor",
+         With(R"("actors": [{"name": "a", "position": [0, 0, 0], "facing": [0, 1, 0]}])"),
+         "1:65: actors[0].facing: unknown field; facing is a field of player, not of an actor"},
+        {"a field that is a slip of two", With(R"("actors": [{"name": "a", "position": [0, 0, 0],
+                                                               "eligibilityTest": false}])"),
+         "2:64: actors[0].eligibilityTest: unknown field; an actor holds name, position, velocity, "
+         "typeCode, exclusionTest, scanExclusionTest, exclusionFlag, eligibilityTest1, "
+         "eligibilityTest2, aimNodeName, aimNodeHeight, hasSceneNode, hasAimNode, nullAimLink, "
+         "nullAimLinkNext, hasAimEntry, nullNameHolder, inActorList, radius and height"},
+        {"a field like none", With(R"("player": {"colour": "grey"})"),
+         "1:28: player.colour: unknown field; player holds position and facing"},
+        {"$schema below the top level", With(R"("spells": [{"name": "a", "$schema": "s.json"}])"),
+         "1:42: spells[0].$schema: unknown field; $schema is a field of the top level, not of a "
+         "spell"},
+        {"$schema that is no text", With(R"("$schema": 7)"), "1:28: $schema: expected a string"},
+        {"an event type that is a slip",
+         R"({"duration": 2, "timeline": [{"at": 0, "type": "shot"}]})",
+         "1:48: timeline[0].type: unknown event type \"shot\"; did you mean \"shoot\"?"},
+        {"a spell name that is a slip", R"({"duration": 2, "spells": [{"name": "firebolt"}],
+            "timeline": [{"at": 0, "type": "cast", "spell": "fireblot"}]})",
+         "2:61: timeline[0].spell: no spell named \"fireblot\" in spells; did you mean "
+         "\"firebolt\"?"},
+        {"a spell name like none",
+         R"({"duration": 2, "spells": [{"name": "firebolt"}, {"name": "ward"}],
+            "timeline": [{"at": 0, "type": "cast", "spell": "frost"}]})",
+         "2:61: timeline[0].spell: no spell named \"frost\" in spells; spells holds \"firebolt\" "
+         "and \"ward\""},
+        {"a companion's target that is a slip",
+         With(
+             R"("actors": [{"name": "wolf", "position": [0, 0, 0]}], "companion": {"target": "wolff"})"),
+         "1:94: companion.target: no actor named \"wolff\"; did you mean \"wolf\"?"},
+        {"a target like none of many actors",
+         With(R"("actors": [)" + Crowd(12) + R"(], "companion": {"target": "nobody"})"),
+         "1:549: companion.target: no actor named \"nobody\"; actors holds \"a0\", \"a1\", \"a2\", "
+         "\"a3\", \"a4\", \"a5\", \"a6\", \"a7\", ... (12 in all)"},
         // Every number that becomes a float has a bound, and the message names it.
         {"position out of range", With(R"("actors": [{"name": "a", "position": [0, 1e7, 0]}])"),
          "1:58: actors[0].position[1]: 1e+07 is out of range (from -1e+06 to 1e+06)"},
@@ -182,7 +233,9 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
          "1:48: timeline[0].type: unknown event type \"" + std::string(40, 'x') +
              "...\" (expected"},
         {"unknown field of a megabyte", With("\"" + std::string(1 << 20, 'k') + "\": 1"),
-         "1:17: " + std::string(40, 'k') + "...: unknown field"},
+         "1:17: " + std::string(40, 'k') +
+             "...: unknown field; the top level holds $schema, name, description, duration, "
+             "timeStep, player, companion, actors, unresolvedHandles, spells and timeline"},
         // The document is the whole file, and a scenario is text.
         {"text after the document", R"({"duration": 2, "timeline": []} x)",
          "1:33: invalid JSON: more text after the JSON document: 'x'"},
@@ -301,6 +354,12 @@ TEST(MalformedScenario, EveryScenarioErrorTheDocsQuoteIsTheProgramsWordForWord) 
         {R"({ "name": "wolf",)", R"({ "name": "wolf", "name": "wolf",)", false},
         {R"("exclusionTest": true },)", R"("exclusionTest": true })", false},
         {R"("name": "ghost")", R"("name": "ghost\u001b[2J")", false},
+        {R"("velocity")", R"("velocty")", false},
+        {R"("exclusionTest": true)", R"("facing": [0, 1, 0])", false},
+        {R"("speed": 1200)", R"("speed": 1200, "hold": 2)", false},
+        {R"("aimNodeHeight": 50)", R"("colour": "grey")", false},
+        {R"("type": "shoot")", R"("type": "shot")", false},
+        {R"("spell": "firebolt")", R"("spell": "fireblot")", false},
         {example.substr(example.find("\"timeline\"")), shots + "\n  ]\n}\n", false},
     };
     SandboxProcess process;
