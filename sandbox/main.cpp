@@ -28,6 +28,7 @@
 #include "sandbox/report/report.h"
 #include "sandbox/scenario/default_scenario.h"
 #include "sandbox/scenario/scenario_parser.h"
+#include "sandbox/scenario/scenario_schema.h"
 
 namespace sandbox {
 namespace {
@@ -65,8 +66,10 @@ int Run(int argc, char** argv, bool startedOnItsOwn) {
     if (const auto exitCode = ParseCommandLine(argc, argv, options)) {
         return *exitCode;
     }
-    if (options.printDefault) {
-        const auto failure = WriteData(StandardStream::Output, DefaultScenarioJson());
+    if (options.printDefault || options.printSchema) {
+        const auto failure =
+            WriteData(StandardStream::Output,
+                      options.printDefault ? DefaultScenarioJson() : ScenarioSchema());
         return !failure ? kOk : failure->readerGone ? kReaderGone : kFailed;
     }
     if (startedOnItsOwn) {

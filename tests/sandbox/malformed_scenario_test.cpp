@@ -424,6 +424,9 @@ TEST(MalformedScenario, FilesThatCannotBeReadAndBadCommandLines) {
         {{"--print-default", "mine.json"},
          2,
          "veerbolt-sandbox: --print-default prints the built-in scenario and takes nothing else"},
+        {{"--print-schema", "--quiet"},
+         2,
+         "veerbolt-sandbox: --print-schema prints the scenario's schema and takes nothing else"},
         {{"--open"}, 2, "veerbolt-sandbox: --open opens the replay page: give --html FILE too"},
         {{"--svg-at", "1"}, 2, "veerbolt-sandbox: --svg-at requires --svg"},
         {{"--svg", "x.svg", "--svg-at", "nan"},
@@ -449,6 +452,15 @@ TEST(MalformedScenario, FilesThatCannotBeReadAndBadCommandLines) {
     }
 }
 
+// The built-in scenario as --print-default prints it: scenarios/default.json, naming the schema
+// beside it rather than above.
+std::string PrintedDefault() {
+    std::string text = ReadText(VEERBOLT_SANDBOX_SCENARIOS "/default.json");
+    const std::string shipped = R"("$schema": "../scenario.schema.json")";
+    text.replace(text.find(shipped), shipped.size(), R"("$schema": "scenario.schema.json")");
+    return text;
+}
+
 TEST(MalformedScenario, StandardOutputIsTakenWhereItIsAskedFor) {
     SandboxProcess process;
     const struct {
@@ -456,7 +468,8 @@ TEST(MalformedScenario, StandardOutputIsTakenWhereItIsAskedFor) {
         std::string out; // how it starts
     } cases[] = {
         {{"--version"}, "veerbolt-sandbox " VEERBOLT_VERSION " (plays a Veerbolt module in a "},
-        {{"--print-default"}, ReadText(VEERBOLT_SANDBOX_SCENARIOS "/default.json")},
+        {{"--print-default"}, PrintedDefault()},
+        {{"--print-schema"}, ReadText(VEERBOLT_SANDBOX_SCHEMA)},
         {{"--csv", "-"}, "time,projectile,kind,x,y,z,vx,vy,vz,steered,target\n"},
         {{"--json", "-", "--csv", "rows.csv"}, "{\n"},
     };
