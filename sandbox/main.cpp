@@ -6,6 +6,7 @@
 
 #include "sandbox/program.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <new>
@@ -29,6 +30,7 @@
 #include "sandbox/scenario/default_scenario.h"
 #include "sandbox/scenario/scenario_parser.h"
 #include "sandbox/scenario/scenario_schema.h"
+#include "sandbox/scenario/scenario_time.h"
 
 namespace sandbox {
 namespace {
@@ -88,10 +90,14 @@ int Run(int argc, char** argv, bool startedOnItsOwn) {
     if (!scenario) {
         return kBadScenario;
     }
-    if (options.picture.moment && *options.picture.moment > scenario->duration) {
-        PrintError("--svg-at " + Short(*options.picture.moment) + ": the scenario ends at " +
-                   Short(scenario->duration) + " s");
-        return kBadScenario;
+    if (options.picture.moment) {
+        // To the microsecond, as the scenario's times are compared; within it, the end itself.
+        if (Microseconds(*options.picture.moment) > Microseconds(scenario->duration)) {
+            PrintError("--svg-at " + SecondsText(*options.picture.moment) +
+                       ": the scenario ends at " + SecondsText(scenario->duration) + " s");
+            return kBadScenario;
+        }
+        options.picture.moment = std::min(*options.picture.moment, scenario->duration);
     }
 
     Playback playback;

@@ -23,7 +23,9 @@ void CheckTiming(JsonObject& root, const Scenario& scenario) {
             step->Fail(Short(scenario.timeStep) + " s is longer than the duration (" +
                        Short(scenario.duration) + " s)");
         }
-        if (scenario.duration / scenario.timeStep > kMaxSteps) {
+        // The steps are counted as they are played, to the nearest: 0.3 s in steps of 3e-07 s
+        // are a million, though binary floating point makes it 1000000.0000000001.
+        if (scenario.duration / scenario.timeStep > kMaxSteps + 0.5) {
             step->Fail(Short(scenario.timeStep) + " s over " + Short(scenario.duration) +
                        " s makes more than " + Short(kMaxSteps) + " steps");
         }

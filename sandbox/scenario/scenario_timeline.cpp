@@ -7,6 +7,7 @@
 #include "sandbox/scenario/near_names.h"
 #include "sandbox/scenario/scenario_error.h"
 #include "sandbox/scenario/scenario_sections.h"
+#include "sandbox/scenario/scenario_time.h"
 
 namespace sandbox {
 namespace {
@@ -17,9 +18,9 @@ double ReadTime(JsonObject& event, const Scenario& scenario) {
     if (time < 0.0) {
         at.Fail("must not be negative (got " + Short(time) + ")");
     }
-    if (time > scenario.duration) {
-        at.Fail(Short(time) + " is after the end of the scenario (duration " +
-                Short(scenario.duration) + ")");
+    if (Microseconds(time) > Microseconds(scenario.duration)) {
+        at.Fail(SecondsText(time) + " is after the end of the scenario (duration " +
+                SecondsText(scenario.duration) + ")");
     }
     return time;
 }
@@ -84,17 +85,20 @@ Event ReadEvent(JsonObject event, const Scenario& scenario, const References& re
     return e;
 }
 
-// Presses are played one at a time: a control can't be pressed again while it is held.
+// Presses are played one at a time: a control can't be pressed again while it is held. A press
+// may start when the one before ends, as the times add up in decimal.
 void CheckPresses(const std::vector<Event>& timeline, const std::vector<JsonField>& items) {
     const Event* held = nullptr;
     for (const Event& event : timeline) {
         if (event.type != EventType::Press) {
             continue;
         }
-        if (held != nullptr && event.at < held->at + held->hold) {
+        const std::int64_t release =
+            held == nullptr ? 0 : Microseconds(held->at) + Microseconds(held->hold);
+        if (held != nullptr && Microseconds(event.at) < release) {
             items[event.source].Member("at").Fail("the control is still held by timeline[" +
                                                   std::to_string(held->source) + "] until " +
-                                                  Short(held->at + held->hold) + " s");
+                                                  SecondsText(release) + " s");
         }
         held = &event;
     }

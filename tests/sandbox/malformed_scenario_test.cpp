@@ -331,6 +331,12 @@ TEST(MalformedScenario, AnOldFieldNameIsReadWithANoteAndBesideItsNewNameIsAnErro
 
 // The scenario errors that docs/sandbox.md quotes are the program's, word for word: each is made
 // from the docs' own example scenario, which plays, with one change.
+enum Quoted {
+    Plays,     // no error: the change is one the docs say is fine
+    Whole,     // the docs quote the whole message
+    FirstLine, // the docs quote its first line
+};
+
 TEST(MalformedScenario, EveryScenarioErrorTheDocsQuoteIsTheProgramsWordForWord) {
     const std::string docs = ReadText(VEERBOLT_SANDBOX_DOCS);
     const std::string writing = docs.substr(docs.find("## Writing a scenario"));
@@ -343,24 +349,32 @@ TEST(MalformedScenario, EveryScenarioErrorTheDocsQuoteIsTheProgramsWordForWord) 
     const struct {
         std::string from;
         std::string to;
-        bool whole; // the whole message is quoted, not only its first line
+        Quoted quoted;
     } changes[] = {
-        {"", "", true}, // none: it plays, and says nothing
-        {"[-200, 900, 0]", "[-200, 900]", true},
-        {R"("type": "shoot")", R"("type": "jump")", false},
-        {R"("speed": 1200)", R"("speed": 1e39)", false},
-        {R"("duration": 3)", R"("duration": 1e9)", false},
-        {R"("duration": 3,)", R"("duration": 3, "timeStep": 5,)", false},
-        {R"({ "name": "wolf",)", R"({ "name": "wolf", "name": "wolf",)", false},
-        {R"("exclusionTest": true },)", R"("exclusionTest": true })", false},
-        {R"("name": "ghost")", R"("name": "ghost\u001b[2J")", false},
-        {R"("velocity")", R"("velocty")", false},
-        {R"("exclusionTest": true)", R"("facing": [0, 1, 0])", false},
-        {R"("speed": 1200)", R"("speed": 1200, "hold": 2)", false},
-        {R"("aimNodeHeight": 50)", R"("colour": "grey")", false},
-        {R"("type": "shoot")", R"("type": "shot")", false},
-        {R"("spell": "firebolt")", R"("spell": "fireblot")", false},
-        {example.substr(example.find("\"timeline\"")), shots + "\n  ]\n}\n", false},
+        {"", "", Plays},
+        {"[-200, 900, 0]", "[-200, 900]", Whole},
+        {R"("type": "shoot")", R"("type": "jump")", FirstLine},
+        {R"("speed": 1200)", R"("speed": 1e39)", FirstLine},
+        {R"("duration": 3)", R"("duration": 1e9)", FirstLine},
+        {R"("duration": 3,)", R"("duration": 3, "timeStep": 5,)", FirstLine},
+        {R"({ "name": "wolf",)", R"({ "name": "wolf", "name": "wolf",)", FirstLine},
+        {R"("exclusionTest": true },)", R"("exclusionTest": true })", FirstLine},
+        {R"("name": "ghost")", R"("name": "ghost\u001b[2J")", FirstLine},
+        {R"({ "at": 1.5, "type": "cast", "spell": "firebolt", "speed": 1200 })",
+         R"({ "at": 0.6, "type": "press", "hold": 2.2 },
+    { "at": 2.799999, "type": "press", "hold": 0.1 })",
+         FirstLine},
+        {R"({ "at": 1.5, "type": "cast", "spell": "firebolt", "speed": 1200 })",
+         R"({ "at": 0.6, "type": "press", "hold": 2.2 },
+    { "at": 2.8, "type": "press", "hold": 0.1 })",
+         Plays},
+        {R"("velocity")", R"("velocty")", FirstLine},
+        {R"("exclusionTest": true)", R"("facing": [0, 1, 0])", FirstLine},
+        {R"("speed": 1200)", R"("speed": 1200, "hold": 2)", FirstLine},
+        {R"("aimNodeHeight": 50)", R"("colour": "grey")", FirstLine},
+        {R"("type": "shoot")", R"("type": "shot")", FirstLine},
+        {R"("spell": "firebolt")", R"("spell": "fireblot")", FirstLine},
+        {example.substr(example.find("\"timeline\"")), shots + "\n  ]\n}\n", FirstLine},
     };
     SandboxProcess process;
     for (const auto& change : changes) {
@@ -371,13 +385,14 @@ TEST(MalformedScenario, EveryScenarioErrorTheDocsQuoteIsTheProgramsWordForWord) 
         text.replace(at, change.from.size(), change.to);
         process.Write("mine.json", text);
         const ProgramRun run = process.Start({"mine.json"});
-        if (change.from.empty()) {
+        if (change.quoted == Plays) {
             EXPECT_EQ(run.exitCode, 0) << run.err;
             EXPECT_EQ(run.err, "");
             continue;
         }
         EXPECT_EQ(run.exitCode, kBadScenario);
-        const std::string quoted = change.whole ? run.err : run.err.substr(0, run.err.find('\n'));
+        const std::string quoted =
+            change.quoted == Whole ? run.err : run.err.substr(0, run.err.find('\n'));
         EXPECT_THAT(docs, testing::HasSubstr(quoted));
     }
 }
@@ -433,6 +448,11 @@ TEST(MalformedScenario, FilesThatCannotBeReadAndBadCommandLines) {
          2,
          "veerbolt-sandbox: --svg-at: expects a moment from 0 to the scenario's duration, in "
          "seconds, not nan"},
+        // A microsecond past the end, as the scenario's times are compared: the message writes
+        // both to the microsecond, so the reason never reads as the moment refused.
+        {{"--svg", "x.svg", "--svg-at", "10.000001"},
+         2,
+         "veerbolt-sandbox: --svg-at 10.000001: the scenario ends at 10 s"},
         // As from an unset variable in a script: not the start of the scenario.
         {{"--svg", "x.svg", "--svg-at", ""},
          2,
