@@ -3,8 +3,8 @@
 // table of fields (scenario_fields.h) that the reader checks: every field with its type, its
 // bounds, its unit, its default and a line that says what it is, and no field that the table
 // lacks (`additionalProperties: false`). An editor that reads it completes, explains and checks a
-// scenario as it is typed. `veerbolt-sandbox --print-schema` writes it; sandbox/scenario.schema.json
-// is a copy, which a test holds to it.
+// scenario as it is typed. `veerbolt-sandbox --print-schema` writes it;
+// sandbox/scenario.schema.json is a copy, which a test holds to it.
 //
 // What a schema can't state, the sandbox checks alone, and the schema's description says so: an
 // event at most at the scenario's duration, at least one step in the duration and at most a
