@@ -1,6 +1,7 @@
 #include "sandbox/scenario/json_document.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <unordered_set>
@@ -47,6 +48,7 @@ public:
     JsonReader(std::string_view text, JsonDocument& document) : text_(text), doc_(document) {}
 
     void Read() {
+        RefuseUtf16();
         if (const void* nul = std::memchr(text_.data(), '\0', text_.size())) {
             at_ = static_cast<std::size_t>(static_cast<const char*>(nul) - text_.data());
             SyntaxError("a NUL byte (a scenario is text)");
@@ -55,7 +57,7 @@ public:
         doc_.root_ = ReadValue();
         SkipWhiteSpace();
         if (at_ < text_.size()) {
-            SyntaxError("more text after the JSON document: " + Quoted(Token()));
+            SyntaxError("more text after the JSON document: " + Found());
         }
         Settle(doc_.root_);
     }
@@ -107,6 +109,42 @@ private:
 
     static std::string Quoted(std::string_view text) { return "'" + Excerpt(text) + "'"; }
 
+    // What stands at `at_`, for a message: what it is, quoted; or a comment, which a person may
+    // well write and JSON has none of.
+    std::string Found() const {
+        const std::string_view start = text_.substr(at_, 2);
+        if (start == "//" || start == "/*") {
+            return "a comment (" + Quoted(start) +
+                   "): JSON has no comments; a note can go in the scenario's \"description\"";
+        }
+        return Quoted(Token());
+    }
+
+    // A text saved as UTF-16, as some Windows editors save it: its byte order mark, or a NUL byte
+    // in every second byte of its start (every character of it ASCII).
+    void RefuseUtf16() const {
+        const std::string_view start = text_.substr(0, 64);
+        std::string why;
+        if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
+            why = std::string("it starts with the byte order mark ") +
+                  (start[0] == '\xFF' ? "FF FE" : "FE FF");
+        } else {
+            const std::size_t pairs = start.size() / 2;
+            std::size_t nulFirst = 0;
+            std::size_t nulSecond = 0;
+            for (std::size_t i = 0; i < pairs; ++i) {
+                nulFirst += start[2 * i] == '\0' ? 1 : 0;
+                nulSecond += start[2 * i + 1] == '\0' ? 1 : 0;
+            }
+            if (pairs == 0 || text_.size() % 2 != 0 || nulFirst + nulSecond != pairs ||
+                (nulFirst != pairs && nulSecond != pairs)) {
+                return; // no UTF-16 has an odd length
+            }
+            why = "a NUL byte in every second byte";
+        }
+        throw ScenarioError("saved as UTF-16 (" + why + "): save it as UTF-8", 0);
+    }
+
     // ----- Values ------------------------------------------------------------------------------
 
     void SkipWhiteSpace() { at_ = PastWhiteSpace(text_, at_); }
@@ -117,7 +155,7 @@ private:
             SyntaxError(std::string("the text ends where ") + what + " should be");
         }
         if (text_[at_] != c) {
-            SyntaxError(std::string("expected ") + what + ", found " + Quoted(Token()));
+            SyntaxError(std::string("expected ") + what + ", found " + Found());
         }
         ++at_;
     }
@@ -428,6 +466,10 @@ private:
         const std::size_t integerStart = at_;
         const std::size_t integerDigits = digits();
         const bool leadingZero = integerDigits > 1 && text_[integerStart] == '0';
+        if (integerDigits == 1 && text_[integerStart] == '0' && at_ < text_.size() &&
+            (text_[at_] == 'x' || text_[at_] == 'X')) {
+            RefuseHexadecimal(begin, negative);
+        }
         bool whole = true;
         bool fractionOk = true;
         if (at_ < text_.size() && text_[at_] == '.') {
@@ -448,7 +490,7 @@ private:
         if (integerDigits == 0 || leadingZero || !fractionOk || !exponentOk) {
             at_ = begin;
             SyntaxError(integerDigits == 0 && !negative
-                            ? "expected a value, found " + Quoted(Token())
+                            ? "expected a value, found " + Found()
                             : "a number that JSON does not allow: " + Quoted(Token()));
         }
         JsonValue value;
@@ -476,6 +518,31 @@ private:
         }
         value.number_ = number;
         return value;
+    }
+
+    // A number written in hexadecimal, `0x1F` at `begin`, as a person may write a type code: JSON
+    // has only decimal numbers. The message gives the decimal, and the string that a field of a
+    // whole number takes as it is.
+    [[noreturn]] void RefuseHexadecimal(std::size_t begin, bool negative) {
+        std::size_t end = at_ + 1;
+        while (end < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[end])) != 0) {
+            ++end;
+        }
+        const std::string_view written = text_.substr(begin, end - begin);
+        const std::string_view digits = text_.substr(at_ + 1, end - at_ - 1);
+        std::uint64_t value = 0;
+        const bool read =
+            !digits.empty() && digits.size() <= 16 &&
+            std::from_chars(digits.data(), digits.data() + digits.size(), value, 16).ec ==
+                std::errc();
+        std::string what = Excerpt(written) + " is hexadecimal, and JSON numbers are decimal";
+        if (read) {
+            what += ": write " + std::string(negative ? "-" : "") + std::to_string(value);
+            what += negative ? ""
+                             : " (or the string \"" + Excerpt(written) +
+                                   "\", where a field takes a whole number)";
+        }
+        PathError(what, begin);
     }
 
     // A number out of a double's range that is too small for one rather than too large: its first

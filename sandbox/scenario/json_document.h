@@ -6,7 +6,8 @@
 // string or key, raw or escaped (they would reach the terminal and the pictures). Every problem is
 // a ScenarioError at the byte where it stands: a syntax error says `invalid JSON: ...`, any other
 // names the value's path (`actors[1].name: duplicate key`). A message quotes at most
-// kMaxQuotedCharacters of the text.
+// kMaxQuotedCharacters of the text. What a person may well write and JSON lacks is named as such:
+// a comment, a number in hexadecimal, a file saved as UTF-16.
 //
 // The text is at most kMaxScenarioBytes, as the scenario's reader bounds it (scenario_file.h).
 // The values point into the text where they can, so the text must outlive the document.

@@ -236,6 +236,16 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
          "1:17: " + std::string(40, 'k') +
              "...: unknown field; the top level holds $schema, name, description, duration, "
              "timeStep, player, companion, actors, unresolvedHandles, spells and timeline"},
+        // What JSON does not have, but a person may well write.
+        {"a comment", "{\"duration\": 2, // seconds\n\"timeline\": []}",
+         "1:17: invalid JSON: expected a key in double quotes, found a comment ('//'): JSON has no "
+         "comments; a note can go in the scenario's \"description\""},
+        {"a hexadecimal number", With(R"("actors": [{"name": "a", "position": [0, 0, 0],
+                                                      "typeCode": 0x3E}])"),
+         "2:67: actors[0].typeCode: 0x3E is hexadecimal, and JSON numbers are decimal: write 62 "
+         "(or the string \"0x3E\", where a field takes a whole number)"},
+        {"saved as UTF-16 without a byte order mark", std::string("{\0}\0", 4),
+         "1:1: saved as UTF-16 (a NUL byte in every second byte): save it as UTF-8"},
         // The document is the whole file, and a scenario is text.
         {"text after the document", R"({"duration": 2, "timeline": []} x)",
          "1:33: invalid JSON: more text after the JSON document: 'x'"},
@@ -350,6 +360,7 @@ TEST(MalformedScenario, EveryScenarioErrorTheDocsQuoteIsTheProgramsWordForWord) 
         std::string from;
         std::string to;
         Quoted quoted;
+        bool utf16 = false; // the file saved as UTF-16, with its byte order mark
     } changes[] = {
         {"", "", Plays},
         {"[-200, 900, 0]", "[-200, 900]", Whole},
@@ -368,6 +379,9 @@ TEST(MalformedScenario, EveryScenarioErrorTheDocsQuoteIsTheProgramsWordForWord) 
          R"({ "at": 0.6, "type": "press", "hold": 2.2 },
     { "at": 2.8, "type": "press", "hold": 0.1 })",
          Plays},
+        {R"("duration": 3,)", R"("duration": 3, // seconds)", FirstLine},
+        {R"("exclusionTest": true)", R"("typeCode": 0x1F)", FirstLine},
+        {"", "", FirstLine, true},
         {R"("velocity")", R"("velocty")", FirstLine},
         {R"("exclusionTest": true)", R"("facing": [0, 1, 0])", FirstLine},
         {R"("speed": 1200)", R"("speed": 1200, "hold": 2)", FirstLine},
@@ -383,6 +397,13 @@ TEST(MalformedScenario, EveryScenarioErrorTheDocsQuoteIsTheProgramsWordForWord) 
         const std::size_t at = text.find(change.from);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, change.from.size(), change.to);
+        if (change.utf16) {
+            std::string utf16 = "\xFF\xFE";
+            for (const char c : text) {
+                utf16 += std::string{c, '\0'}; // the example is ASCII
+            }
+            text = utf16;
+        }
         process.Write("mine.json", text);
         const ProgramRun run = process.Start({"mine.json"});
         if (change.quoted == Plays) {
