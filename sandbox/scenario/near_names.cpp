@@ -5,6 +5,7 @@
 
 #include "sandbox/common/printable_text.h"
 #include "sandbox/common/text.h"
+#include "sandbox/common/unicode_normalization.h"
 
 namespace sandbox {
 namespace {
@@ -84,6 +85,15 @@ std::string DidYouMean(std::string_view name) {
 
 std::string NearOrListed(std::string_view given, std::span<const std::string_view> names,
                          std::string_view listed) {
+    // The same name written with other characters looks the same in the message: say so.
+    const std::string composed = Nfc(given);
+    for (const std::string_view name : names) {
+        if (Nfc(name) == composed) {
+            return "; did you mean " + InQuotes(name) +
+                   ", the same name written with other characters (the two are one once composed, "
+                   "Unicode NFC)?";
+        }
+    }
     if (const auto near = OnlyNearName(given, names)) {
         return DidYouMean(*near);
     }

@@ -29,7 +29,8 @@ std::optional<std::string_view> OnlyNearName(std::string_view given,
 std::string DidYouMean(std::string_view name);
 
 // What to say of `given`, which names none of `names`: `; did you mean "wolf"?` for the one it is
-// most likely a slip for, else `; <listed> "wolf", "bandit" and "ghost"`, or `; there are none`.
+// most likely a slip for (or the one that is the same name written with other characters), else `;
+// <listed> "wolf", "bandit" and "ghost"`, or `; there are none`.
 std::string NearOrListed(std::string_view given, std::span<const std::string_view> names,
                          std::string_view listed);
 

@@ -1,11 +1,9 @@
 // The player, the actors and the actor list's unresolved handles.
 
-#include <string_view>
-#include <unordered_set>
-
 #include "sandbox/common/printable_text.h"
 #include "sandbox/scenario/near_names.h"
 #include "sandbox/scenario/scenario_sections.h"
+#include "sandbox/scenario/unique_names.h"
 
 namespace sandbox {
 
@@ -20,9 +18,8 @@ PlayerSetup ReadPlayer(const JsonField& field) {
 std::vector<sim::ActorDesc> ReadActors(const JsonField& field) {
     const std::vector<JsonField> items = field.Items();
     std::vector<sim::ActorDesc> actors;
-    actors.reserve(items.size()); // the names below stay where they are
-    std::unordered_set<std::string_view> names;
-    names.reserve(items.size());
+    actors.reserve(items.size());
+    UniqueNames names("actor", "actors");
     for (const JsonField& item : items) {
         JsonObject actor(item);
         sim::ActorDesc desc;
@@ -31,10 +28,10 @@ std::vector<sim::ActorDesc> ReadActors(const JsonField& field) {
         if (desc.name == "player") {
             actor.Get("name").Fail("\"player\" is taken by the player, not an actor's name");
         }
-        actors.push_back(std::move(desc));
-        if (!names.insert(actors.back().name).second) {
-            actor.Get("name").Fail("a second actor named " + InQuotes(actors.back().name));
+        if (auto same = names.Add(desc.name, actors.size())) {
+            actor.Get("name").Fail(*same);
         }
+        actors.push_back(std::move(desc));
     }
     return actors;
 }

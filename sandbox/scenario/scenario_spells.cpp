@@ -3,8 +3,8 @@
 #include <optional>
 #include <set>
 
-#include "sandbox/common/printable_text.h"
 #include "sandbox/scenario/scenario_sections.h"
+#include "sandbox/scenario/unique_names.h"
 
 namespace sandbox {
 namespace {
@@ -43,7 +43,7 @@ std::vector<SpellSetup> ReadSpells(const JsonField& field) {
     objects.reserve(items.size());
     std::vector<SpellSetup> spells;
     std::vector<std::optional<std::uint32_t>> formIds;
-    std::set<std::string> names;
+    UniqueNames names("spell", "spells");
     for (const JsonField& item : items) {
         JsonObject& spell = objects.emplace_back(item);
         SpellSetup setup;
@@ -53,8 +53,8 @@ std::vector<SpellSetup> ReadSpells(const JsonField& field) {
             formId = given->Read<std::uint32_t>();
         }
         spell.Finish();
-        if (!names.insert(setup.name).second) {
-            spell.Get("name").Fail("a second spell named " + InQuotes(setup.name));
+        if (auto same = names.Add(setup.name, spells.size())) {
+            spell.Get("name").Fail(*same);
         }
         formIds.push_back(formId);
         spells.push_back(std::move(setup));

@@ -82,6 +82,27 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
         {"a second actor of one name", With(R"("actors": [{"name": "a", "position": [0, 0, 0]},
                                                            {"name": "a", "position": [1, 0, 0]}])"),
          "2:69: actors[1].name: a second actor named \"a\""},
+        // Names that differ only in how their characters are written look the same everywhere:
+        // "J\u00f6rmungandr" with a composed o with diaeresis, and with o and a combining mark.
+        {"a second actor of one name written otherwise",
+         With(R"("actors": [{"name": "J\u00f6rmungandr", "position": [0, 0, 0]},
+                             {"name": "Jo\u0308rmungandr", "position": [1, 0, 0]}])"),
+         "2:39: actors[1].name: a second actor named \"Jo\xCC\x88rmungandr\": actors[0] has the "
+         "same name, written with other characters (the two are one once composed, Unicode NFC)"},
+        {"a second spell of one name written otherwise",
+         With(R"("spells": [{"name": "Jo\u0308rmungandr's breath"},
+                             {"name": "J\u00f6rmungandr's breath"}])"),
+         "2:39: spells[1].name: a second spell named \"J\xC3\xB6rmungandr's breath\": spells[0] "
+         "has the same name, written with other characters (the two are one once composed, "
+         "Unicode NFC)"},
+        {"a caster named otherwise",
+         R"({"duration": 2, "spells": [{"name": "fire"}],
+             "actors": [{"name": "J\u00f6rmungandr", "position": [0, 0, 0]}],
+             "timeline": [{"at": 0, "type": "cast", "spell": "fire",
+                           "caster": "Jo\u0308rmungandr"}]})",
+         "4:38: timeline[0].caster: no actor named \"Jo\xCC\x88rmungandr\"; did you mean "
+         "\"J\xC3\xB6rmungandr\", the same name written with other characters (the two are one "
+         "once composed, Unicode NFC)?"},
         {"unknown event type", R"({"duration": 2, "timeline": [{"at": 0, "type": "jump"}]})",
          "1:48: timeline[0].type: unknown event type \"jump\""},
         {"event without time", R"({"duration": 2, "timeline": [{"type": "shoot"}]})",
