@@ -5,7 +5,10 @@
 # - Veerbolt-Sandbox-<version>-win64.zip, the sandbox for Windows users, one folder that runs where
 #   it is unzipped: veerbolt-sandbox.exe and its veerbolt-sandbox.dll, the very Veerbolt.dll of the
 #   mod's archive, the companion double, the shipped scenarios, the replay page of each (made by
-#   the archive's own program under Wine, see SandboxReplays.cmake) and a README.txt.
+#   the archive's own program under Wine, see SandboxReplays.cmake), the scenario's JSON Schema
+#   beside the program (where the shipped scenarios' "../scenario.schema.json" and a printed one's
+#   "scenario.schema.json" find it), the guide to writing a scenario made from docs/sandbox.md
+#   (ScenarioGuide.cmake) and a README.txt.
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Veerbolt)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -36,6 +39,12 @@ if(TARGET veerbolt-sandbox AND CMAKE_CROSSCOMPILING_EMULATOR)
     install(FILES ${VEERBOLT_SHIPPED_DLL} DESTINATION . COMPONENT sandbox)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/sandbox/scenarios/ DESTINATION scenarios
             COMPONENT sandbox FILES_MATCHING PATTERN "*.json")
+    install(FILES ${PROJECT_SOURCE_DIR}/sandbox/scenario.schema.json DESTINATION .
+            COMPONENT sandbox)
+    include(${CMAKE_CURRENT_LIST_DIR}/ScenarioGuide.cmake)
+    veerbolt_scenario_guide("${CMAKE_BINARY_DIR}/sandbox-archive/Writing a scenario.txt")
+    install(FILES "${CMAKE_BINARY_DIR}/sandbox-archive/Writing a scenario.txt" DESTINATION .
+            COMPONENT sandbox)
     # Notepad and every Windows editor read CR LF.
     configure_file(${PROJECT_SOURCE_DIR}/sandbox/windows_host/README.txt.in
                    ${CMAKE_BINARY_DIR}/sandbox-archive/README.txt @ONLY NEWLINE_STYLE CRLF)

@@ -9,7 +9,8 @@
 #   kWideCharacters         East_Asian_Width W or F: two columns
 #   kWhiteSpace             White_Space: a blank
 #
-# so that the Linux and the Windows programs count columns alike, whatever their C library knows.
+# so that the Linux and the Windows programs count columns alike, whatever their C library knows;
+# and the tables of canonical normalization (veerbolt_normalization_tables, below).
 
 set(VEERBOLT_UNICODE_DATA_DIR "/usr/share/unicode" CACHE PATH
     "The Unicode Character Database (UnicodeData.txt, EastAsianWidth.txt, ...)")
@@ -94,5 +95,77 @@ function(veerbolt_unicode_tables output)
         list(GET parts 1 ranges)
         string(APPEND text "inline constexpr CodePointRange k${name}[] = {\n${${ranges}_ranges}};\n")
     endforeach()
+    file(CONFIGURE OUTPUT "${output}" CONTENT "${text}" @ONLY)
+endfunction()
+
+# The tables of Unicode's canonical normalization, which tells two names apart only when they
+# differ once composed (NFC: "Jörmungandr" with a composed ö and with o and a combining mark are
+# one name), written to `output` for a file that declares `CodePointRange` as above and
+#
+#   struct CombiningClass { char32_t first, last; std::uint8_t value; };  // each nonzero class
+#   struct Decomposition { char32_t from, first, second; };  // canonical; second 0 for one
+#
+# in order of code point:
+#
+#   kCombiningClasses          Canonical_Combining_Class, where it is not 0
+#   kDecompositions            the canonical decomposition mappings, one or two code points each
+#   kCompositionExclusions     Full_Composition_Exclusion: decompositions never composed again
+#   kNotComposed, kMaybeComposed   NFC_Quick_Check No and Maybe
+function(veerbolt_normalization_tables output)
+    _veerbolt_unicode_file(UnicodeData.txt unicode_data)
+    _veerbolt_unicode_file(DerivedNormalizationProps.txt normalization)
+
+    file(STRINGS "${unicode_data}" classes REGEX "^[0-9A-F]+;[^;]*;[^;]*;[1-9][0-9]*;")
+    file(STRINGS "${unicode_data}" mappings
+         REGEX "^[0-9A-F]+;[^;]*;[^;]*;[^;]*;[^;]*;[0-9A-F][0-9A-F ]*;")
+    file(STRINGS "${normalization}" exclusions REGEX "^[0-9A-F.]+ *; Full_Composition_Exclusion ")
+    file(STRINGS "${normalization}" not_composed REGEX "^[0-9A-F.]+ *; NFC_QC; N ")
+    file(STRINGS "${normalization}" maybe_composed REGEX "^[0-9A-F.]+ *; NFC_QC; M ")
+    if(NOT classes OR NOT mappings OR NOT exclusions OR NOT not_composed OR NOT maybe_composed)
+        message(FATAL_ERROR "${VEERBOLT_UNICODE_DATA_DIR}: a file of the Unicode Character "
+                            "Database reads differently than expected")
+    endif()
+
+    # Runs of code points of one class, as one entry each.
+    set(class_text "")
+    set(run_first "")
+    foreach(line IN LISTS classes)
+        string(REGEX MATCH "^([0-9A-F]+);[^;]*;[^;]*;([0-9]+);" match "${line}")
+        set(code "${CMAKE_MATCH_1}")
+        set(value "${CMAKE_MATCH_2}")
+        math(EXPR number "0x${code}")
+        if(run_first STREQUAL "" OR NOT value EQUAL run_value OR NOT number EQUAL run_next)
+            if(NOT run_first STREQUAL "")
+                string(APPEND class_text "    {0x${run_first}, 0x${run_last}, ${run_value}},\n")
+            endif()
+            set(run_first "${code}")
+            set(run_value "${value}")
+        endif()
+        set(run_last "${code}")
+        math(EXPR run_next "${number} + 1")
+    endforeach()
+    string(APPEND class_text "    {0x${run_first}, 0x${run_last}, ${run_value}},\n")
+
+    set(mapping_text "")
+    foreach(line IN LISTS mappings)
+        string(REGEX MATCH "^([0-9A-F]+);[^;]*;[^;]*;[^;]*;[^;]*;([0-9A-F]+)( ([0-9A-F]+))?;"
+               match "${line}")
+        set(second "${CMAKE_MATCH_4}")
+        if(second STREQUAL "")
+            set(second "0")
+        endif()
+        string(APPEND mapping_text "    {0x${CMAKE_MATCH_1}, 0x${CMAKE_MATCH_2}, 0x${second}},\n")
+    endforeach()
+
+    _veerbolt_unicode_ranges("${exclusions}" exclusion_ranges)
+    _veerbolt_unicode_ranges("${not_composed}" not_composed_ranges)
+    _veerbolt_unicode_ranges("${maybe_composed}" maybe_composed_ranges)
+
+    set(text "// Made at build time by cmake/UnicodeTables.cmake from the Unicode Character Database.\n")
+    string(APPEND text "inline constexpr CombiningClass kCombiningClasses[] = {\n${class_text}};\n")
+    string(APPEND text "inline constexpr Decomposition kDecompositions[] = {\n${mapping_text}};\n")
+    string(APPEND text "inline constexpr CodePointRange kCompositionExclusions[] = {\n${exclusion_ranges}};\n")
+    string(APPEND text "inline constexpr CodePointRange kNotComposed[] = {\n${not_composed_ranges}};\n")
+    string(APPEND text "inline constexpr CodePointRange kMaybeComposed[] = {\n${maybe_composed_ranges}};\n")
     file(CONFIGURE OUTPUT "${output}" CONTENT "${text}" @ONLY)
 endfunction()

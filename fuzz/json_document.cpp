@@ -1,7 +1,8 @@
 // The scenario's JSON reader against nlohmann::json on any text. Both read it or both refuse it,
 // but for the rules of the reader's own (json_readers.h), by which it refuses and says so; where
 // both read it, they read the same values. Whatever the reader refuses, its message is one line of
-// UTF-8 without a control character.
+// UTF-8 without a control character, at a place in the text, which the lines that show it show in
+// bounded columns.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +14,10 @@
 
 #include "fuzz/json_readers.h"
 #include "fuzz/require.h"
+#include "sandbox/common/columns.h"
 #include "sandbox/scenario/json_document.h"
 #include "sandbox/scenario/scenario_error.h"
+#include "sandbox/scenario/text_place.h"
 
 namespace {
 
@@ -41,6 +44,20 @@ bool IsOneLineOfText(const std::string& message) {
     return true;
 }
 
+// Two lines of text, each of bounded columns: the line of the place and the caret under it.
+void RequireShownPlace(const std::string& shown) {
+    const std::size_t feed = shown.find('\n');
+    Require(feed != std::string::npos && shown.back() == '\n', "the place is not shown in lines");
+    const std::string line = shown.substr(0, feed);
+    const std::string caret = shown.substr(feed + 1, shown.size() - feed - 2);
+    Require(IsOneLineOfText(line) && IsOneLineOfText(caret), "the place is not shown in two lines");
+    constexpr std::size_t kMost = 16 + sandbox::kMaxShownColumns + 6; // the gutter and "..."s
+    Require(sandbox::ColumnsOf(line) <= kMost, "the line of the place is too wide");
+    Require(caret.size() <= kMost + 8 && caret.back() == '^' &&
+                sandbox::ColumnsOf(line) + 1 >= caret.size(),
+            "the caret is not under the line");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -53,10 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::optional<sandbox::JsonDocument> ours;
     std::string refusal;
+    std::optional<std::size_t> place;
     try {
         ours.emplace(text);
     } catch (const sandbox::ScenarioError& error) {
         refusal = error.what();
+        place = error.Offset();
     }
 
     const OwnRule rule = theirs ? fuzz::FirstOwnRuleBroken(text) : OwnRule::None;
@@ -73,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!ours) {
         Require(IsOneLineOfText(refusal), "the reader's message is not one line of text");
+        Require(place && *place <= text.size(), "the reader's message has no place in the text");
+        RequireShownPlace(sandbox::ShownPlace(text, *place));
     }
     return 0;
 }

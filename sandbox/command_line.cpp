@@ -26,13 +26,14 @@ constexpr const char* kVersion = "veerbolt-sandbox " VEERBOLT_VERSION
 
 constexpr const char* kFooter =
     R"(Exit codes: 0 played; 1 a plug-in would not load or a file could not be written;
-2 a bad scenario or command line (the message names the field, e.g.
-"actors[2].position: expected an array of 3 numbers"), or an output that is an
-input, another output or standard output; 3 out of memory; 141 standard
-output's reader went away (the files were still written); 130, 129, 143 stopped
-by SIGINT (Ctrl+C), SIGHUP (the window closed), SIGTERM. Each output is written
-whole or not at all, and standard error names every file written. An output
-named - goes to standard output in place of the report.
+2 a bad scenario or command line (the message names the place and the field,
+e.g. "mine.json:6:35: actors[1].position: expected an array of 3 numbers", and
+shows the line), or an output that is an input, another output or standard
+output; 3 out of memory; 141 standard output's reader went away (the files were
+still written); 130, 129, 143 stopped by SIGINT (Ctrl+C), SIGHUP (the window
+closed), SIGTERM. Each output is written whole or not at all, and standard
+error names every file written. An output named - goes to standard output in
+place of the report.
 
 Examples:
   veerbolt-sandbox                                   play the built-in scenario
@@ -42,6 +43,7 @@ Examples:
   veerbolt-sandbox sandbox/scenarios/every-check.json --csv flight.csv --json report.json
   veerbolt-sandbox mine.json --json - | jq .summary  the JSON report into a pipe
   veerbolt-sandbox --print-default > mine.json       start a scenario of your own
+  veerbolt-sandbox --print-schema > scenario.schema.json   ... and help an editor
   veerbolt-sandbox mine.json --plugin other-build/src/Veerbolt.so   another build's module
 
 On Windows, dropping a scenario onto veerbolt-sandbox.exe plays it and writes
@@ -118,6 +120,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                  "Open the replay page (--html) in the default browser once it is written.");
     app.add_flag("--print-default", options.printDefault,
                  "Print the built-in scenario's JSON and exit: a start for your own.");
+    app.add_flag("--print-schema", options.printSchema,
+                 "Print the scenario's JSON Schema and exit: saved as scenario.schema.json\n"
+                 "beside a scenario, it gives an editor completion, hover text and checks.");
     double moment = 0.0;
     CLI::Option* svgAt =
         app.add_option("--svg-at", moment,
@@ -146,6 +151,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     // Not CLI11's exclusions: each would list every other option in the help.
     if (options.printDefault && argc > 2) {
         PrintError("--print-default prints the built-in scenario and takes nothing else");
+        return kBadScenario;
+    }
+    if (options.printSchema && argc > 2) {
+        PrintError("--print-schema prints the scenario's schema and takes nothing else");
         return kBadScenario;
     }
     if (plugin->count() > 0) {

@@ -14,6 +14,7 @@ struct Options {
     std::optional<std::string> scenarioPath; // none: the built-in scenario
     std::optional<std::string> pluginPath;   // none: the one beside the program
     bool printDefault = false;
+    bool printSchema = false;
     bool quiet = false;
     PictureChoice picture;
     bool open = false;

@@ -6,6 +6,7 @@
 
 #include "sandbox/program.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <new>
@@ -28,6 +29,8 @@
 #include "sandbox/report/report.h"
 #include "sandbox/scenario/default_scenario.h"
 #include "sandbox/scenario/scenario_parser.h"
+#include "sandbox/scenario/scenario_schema.h"
+#include "sandbox/scenario/scenario_time.h"
 
 namespace sandbox {
 namespace {
@@ -55,6 +58,7 @@ std::optional<Scenario> LoadScenario(const Options& options) {
         return scenario;
     } catch (const ScenarioError& error) {
         PrintError(error.what());
+        WriteText(StandardStream::Error, error.Shown()); // the line and the caret, printable
         return std::nullopt;
     }
 }
@@ -64,8 +68,10 @@ int Run(int argc, char** argv, bool startedOnItsOwn) {
     if (const auto exitCode = ParseCommandLine(argc, argv, options)) {
         return *exitCode;
     }
-    if (options.printDefault) {
-        const auto failure = WriteData(StandardStream::Output, DefaultScenarioJson());
+    if (options.printDefault || options.printSchema) {
+        const auto failure =
+            WriteData(StandardStream::Output,
+                      options.printDefault ? DefaultScenarioJson() : ScenarioSchema());
         return !failure ? kOk : failure->readerGone ? kReaderGone : kFailed;
     }
     if (startedOnItsOwn) {
@@ -84,10 +90,14 @@ int Run(int argc, char** argv, bool startedOnItsOwn) {
     if (!scenario) {
         return kBadScenario;
     }
-    if (options.picture.moment && *options.picture.moment > scenario->duration) {
-        PrintError("--svg-at " + Short(*options.picture.moment) + ": the scenario ends at " +
-                   Short(scenario->duration) + " s");
-        return kBadScenario;
+    if (options.picture.moment) {
+        // To the microsecond, as the scenario's times are compared; within it, the end itself.
+        if (Microseconds(*options.picture.moment) > Microseconds(scenario->duration)) {
+            PrintError("--svg-at " + SecondsText(*options.picture.moment) +
+                       ": the scenario ends at " + SecondsText(scenario->duration) + " s");
+            return kBadScenario;
+        }
+        options.picture.moment = std::min(*options.picture.moment, scenario->duration);
     }
 
     Playback playback;

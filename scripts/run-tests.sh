@@ -25,7 +25,8 @@ REQUIRED=(
     clang:clang
     libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a
     nlohmann-json3-dev:/usr/include/nlohmann/json.hpp libcli11-dev:/usr/include/CLI/CLI.hpp
-    unicode-data:/usr/share/unicode/EastAsianWidth.txt
+    unicode-data:/usr/share/unicode/EastAsianWidth.txt bzip2:bzip2
+    python3-jsonschema:/usr/lib/python3/dist-packages/jsonschema/__init__.py
     zip:zip unzip:unzip
     chromium:chromium
 )

@@ -21,6 +21,9 @@ struct Utf8Char {
 // no surrogates, nothing above U+10FFFF.
 Utf8Char DecodeUtf8At(std::string_view text, std::size_t at);
 
+// Appends the code point `c` (at most U+10FFFF, no surrogate) in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Calls `each` with every character of `text` in order.
 template <class Fn>
 void ForEachUtf8Char(std::string_view text, Fn&& each) {

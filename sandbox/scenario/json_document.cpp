@@ -1,6 +1,7 @@
 #include "sandbox/scenario/json_document.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <unordered_set>
@@ -11,6 +12,24 @@
 #include "sandbox/scenario/scenario_limits.h"
 
 namespace sandbox {
+namespace {
+
+// Where the document starts: past a byte order mark, if the text has one.
+std::size_t StartOfDocument(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
+// Where the white space that starts at `at` ends.
+std::size_t PastWhiteSpace(std::string_view text, std::size_t at) {
+    while (at < text.size() &&
+           (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) {
+        ++at;
+    }
+    return at;
+}
+
+} // namespace
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
     for (const JsonMember& member : Members()) {
@@ -29,18 +48,16 @@ public:
     JsonReader(std::string_view text, JsonDocument& document) : text_(text), doc_(document) {}
 
     void Read() {
+        RefuseUtf16();
         if (const void* nul = std::memchr(text_.data(), '\0', text_.size())) {
             at_ = static_cast<std::size_t>(static_cast<const char*>(nul) - text_.data());
             SyntaxError("a NUL byte (a scenario is text)");
         }
-        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-        if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-            at_ = kByteOrderMark.size();
-        }
+        at_ = StartOfDocument(text_);
         doc_.root_ = ReadValue();
         SkipWhiteSpace();
         if (at_ < text_.size()) {
-            SyntaxError("more text after the JSON document: " + Quoted(Token()));
+            SyntaxError("more text after the JSON document: " + Found());
         }
         Settle(doc_.root_);
     }
@@ -70,25 +87,14 @@ private:
         return path;
     }
 
-    [[noreturn]] void PathError(const std::string& what) const {
+    // A value's problem, at the byte `offset` where the value (or its key) starts.
+    [[noreturn]] void PathError(const std::string& what, std::size_t offset) const {
         const std::string path = Path();
-        throw ScenarioError((path.empty() ? std::string("top level") : path) + ": " + what);
+        throw ScenarioError((path.empty() ? std::string("top level") : path) + ": " + what, offset);
     }
 
-    // Line and column (in characters) of the byte at `at_`, counted only when needed.
     [[noreturn]] void SyntaxError(const std::string& what) const {
-        std::size_t line = 1;
-        std::size_t column = 1;
-        for (std::size_t i = 0; i < at_ && i < text_.size(); ++i) {
-            if (text_[i] == '\n') {
-                ++line;
-                column = 1;
-            } else if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) {
-                ++column;
-            }
-        }
-        throw ScenarioError("invalid JSON at line " + std::to_string(line) + ", column " +
-                            std::to_string(column) + ": " + what);
+        throw ScenarioError("invalid JSON: " + what, std::min(at_, text_.size()));
     }
 
     // What stands at `at_`: up to the next white space or bracket, for a message.
@@ -103,14 +109,45 @@ private:
 
     static std::string Quoted(std::string_view text) { return "'" + Excerpt(text) + "'"; }
 
+    // What stands at `at_`, for a message: what it is, quoted; or a comment, which a person may
+    // well write and JSON has none of.
+    std::string Found() const {
+        const std::string_view start = text_.substr(at_, 2);
+        if (start == "//" || start == "/*") {
+            return "a comment (" + Quoted(start) +
+                   "): JSON has no comments; a note can go in the scenario's \"description\"";
+        }
+        return Quoted(Token());
+    }
+
+    // A text saved as UTF-16, as some Windows editors save it: its byte order mark, or a NUL byte
+    // in every second byte of its start (every character of it ASCII).
+    void RefuseUtf16() const {
+        const std::string_view start = text_.substr(0, 64);
+        std::string why;
+        if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
+            why = std::string("it starts with the byte order mark ") +
+                  (start[0] == '\xFF' ? "FF FE" : "FE FF");
+        } else {
+            const std::size_t pairs = start.size() / 2;
+            std::size_t nulFirst = 0;
+            std::size_t nulSecond = 0;
+            for (std::size_t i = 0; i < pairs; ++i) {
+                nulFirst += start[2 * i] == '\0' ? 1 : 0;
+                nulSecond += start[2 * i + 1] == '\0' ? 1 : 0;
+            }
+            if (pairs == 0 || text_.size() % 2 != 0 || nulFirst + nulSecond != pairs ||
+                (nulFirst != pairs && nulSecond != pairs)) {
+                return; // no UTF-16 has an odd length
+            }
+            why = "a NUL byte in every second byte";
+        }
+        throw ScenarioError("saved as UTF-16 (" + why + "): save it as UTF-8", 0);
+    }
+
     // ----- Values ------------------------------------------------------------------------------
 
-    void SkipWhiteSpace() {
-        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' ||
-                                      text_[at_] == '\n' || text_[at_] == '\r')) {
-            ++at_;
-        }
-    }
+    void SkipWhiteSpace() { at_ = PastWhiteSpace(text_, at_); }
 
     void Expect(char c, const char* what) {
         SkipWhiteSpace();
@@ -118,7 +155,7 @@ private:
             SyntaxError(std::string("the text ends where ") + what + " should be");
         }
         if (text_[at_] != c) {
-            SyntaxError(std::string("expected ") + what + ", found " + Quoted(Token()));
+            SyntaxError(std::string("expected ") + what + ", found " + Found());
         }
         ++at_;
     }
@@ -166,7 +203,8 @@ private:
     void Open() {
         if (path_.size() >= static_cast<std::size_t>(kMaxJsonNesting)) {
             PathError("objects and arrays nest more than " + std::to_string(kMaxJsonNesting) +
-                      " levels deep");
+                          " levels deep",
+                      at_);
         }
         ++at_;
     }
@@ -217,10 +255,11 @@ private:
                     Expect('"', "a key in double quotes");
                 }
                 path_.back().key = {};
+                const std::size_t keyAt = at_;
                 const std::string_view key = ReadString(true);
                 path_.back().key = key;
                 if (IsDuplicate(key, base, keys)) {
-                    PathError("duplicate key");
+                    PathError("duplicate key", keyAt);
                 }
                 Expect(':', "':'");
                 JsonValue value = ReadValue();
@@ -310,9 +349,10 @@ private:
         ++at_; // the closing quote
         if (const auto c = FindControlCharacter(read)) {
             if (isKey) {
-                PathError("a key holds control character " + CodePointName(*c));
+                PathError("a key holds control character " + CodePointName(*c), open);
             }
-            PathError("control character " + CodePointName(*c) + " is not allowed in a string");
+            PathError("control character " + CodePointName(*c) + " is not allowed in a string",
+                      open);
         }
         return read;
     }
@@ -391,24 +431,6 @@ private:
         return code;
     }
 
-    static void AppendUtf8(std::string& out, char32_t code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
     // ----- Numbers -----------------------------------------------------------------------------
 
     JsonValue ReadNumber() {
@@ -426,6 +448,10 @@ private:
         const std::size_t integerStart = at_;
         const std::size_t integerDigits = digits();
         const bool leadingZero = integerDigits > 1 && text_[integerStart] == '0';
+        if (integerDigits == 1 && text_[integerStart] == '0' && at_ < text_.size() &&
+            (text_[at_] == 'x' || text_[at_] == 'X')) {
+            RefuseHexadecimal(begin, negative);
+        }
         bool whole = true;
         bool fractionOk = true;
         if (at_ < text_.size() && text_[at_] == '.') {
@@ -446,7 +472,7 @@ private:
         if (integerDigits == 0 || leadingZero || !fractionOk || !exponentOk) {
             at_ = begin;
             SyntaxError(integerDigits == 0 && !negative
-                            ? "expected a value, found " + Quoted(Token())
+                            ? "expected a value, found " + Found()
                             : "a number that JSON does not allow: " + Quoted(Token()));
         }
         JsonValue value;
@@ -468,11 +494,37 @@ private:
                 number = negative ? -0.0 : 0.0; // below the smallest double
             } else {
                 PathError(Excerpt(written) + " is out of range (no number is larger than " +
-                          "1.8e+308, and every field's own limit is far below)");
+                              "1.8e+308, and every field's own limit is far below)",
+                          begin);
             }
         }
         value.number_ = number;
         return value;
+    }
+
+    // A number written in hexadecimal, `0x1F` at `begin`, as a person may write a type code: JSON
+    // has only decimal numbers. The message gives the decimal, and the string that a field of a
+    // whole number takes as it is.
+    [[noreturn]] void RefuseHexadecimal(std::size_t begin, bool negative) {
+        std::size_t end = at_ + 1;
+        while (end < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[end])) != 0) {
+            ++end;
+        }
+        const std::string_view written = text_.substr(begin, end - begin);
+        const std::string_view digits = text_.substr(at_ + 1, end - at_ - 1);
+        std::uint64_t value = 0;
+        const bool read =
+            !digits.empty() && digits.size() <= 16 &&
+            std::from_chars(digits.data(), digits.data() + digits.size(), value, 16).ec ==
+                std::errc();
+        std::string what = Excerpt(written) + " is hexadecimal, and JSON numbers are decimal";
+        if (read) {
+            what += ": write " + std::string(negative ? "-" : "") + std::to_string(value);
+            what += negative ? ""
+                             : " (or the string \"" + Excerpt(written) +
+                                   "\", where a field takes a whole number)";
+        }
+        PathError(what, begin);
     }
 
     // A number out of a double's range that is too small for one rather than too large: its first
@@ -542,8 +594,85 @@ private:
 // scenario's size leaves room for.
 static_assert(kMaxScenarioBytes <= UINT32_MAX);
 
-JsonDocument::JsonDocument(std::string_view text) {
+JsonDocument::JsonDocument(std::string_view text) : text_(text) {
     JsonReader(text, *this).Read();
+}
+
+namespace {
+
+// Walks a text that has been read as a document (so it is well formed) to the place of one value,
+// without keeping anything.
+class PlaceFinder {
+public:
+    explicit PlaceFinder(std::string_view text) : text_(text), at_(StartOfDocument(text)) {
+        SkipWhiteSpace();
+    }
+
+    std::size_t Find(std::span<const std::uint32_t> steps, bool key) {
+        std::size_t keyAt = at_;
+        for (const std::uint32_t step : steps) {
+            const bool object = text_[at_] == '{';
+            ++at_;
+            for (std::uint32_t i = 0;; ++i) {
+                SkipWhiteSpace();
+                if (object) {
+                    keyAt = at_;
+                    SkipValue(); // the key
+                    SkipWhiteSpace();
+                    ++at_; // ':'
+                    SkipWhiteSpace();
+                }
+                if (i == step) {
+                    break;
+                }
+                SkipValue();
+                SkipWhiteSpace();
+                ++at_; // ','
+            }
+        }
+        return key ? keyAt : at_;
+    }
+
+private:
+    void SkipWhiteSpace() { at_ = PastWhiteSpace(text_, at_); }
+
+    void SkipString() {
+        for (++at_; text_[at_] != '"'; ++at_) {
+            at_ += text_[at_] == '\\' ? 1 : 0;
+        }
+        ++at_;
+    }
+
+    void SkipValue() {
+        std::size_t depth = 0;
+        do {
+            const char c = text_[at_];
+            if (c == '"') {
+                SkipString();
+            } else if (c == '{' || c == '[') {
+                ++depth;
+                ++at_;
+            } else if (c == '}' || c == ']') {
+                --depth;
+                ++at_;
+            } else if (depth > 0) {
+                ++at_; // white space, ',' and ':', and the numbers and words inside
+            } else {
+                while (at_ < text_.size() && std::strchr(" \t\r\n,:]}", text_[at_]) == nullptr) {
+                    ++at_;
+                }
+            }
+        } while (depth > 0);
+    }
+
+    std::string_view text_;
+    std::size_t at_;
+};
+
+} // namespace
+
+std::size_t JsonDocument::OffsetOf(std::span<const std::uint32_t> steps, bool key) const {
+    return PlaceFinder(text_).Find(steps, key);
 }
 
 } // namespace sandbox

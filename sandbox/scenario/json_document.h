@@ -4,8 +4,10 @@
 // no NUL byte anywhere, objects and arrays nested at most kMaxJsonNesting deep, no key twice in
 // one object (plain JSON would keep the last one without a word) and no control character in any
 // string or key, raw or escaped (they would reach the terminal and the pictures). Every problem is
-// a ScenarioError: a syntax error names its line and column, any other the value's path
-// (`actors[1].name: duplicate key`). A message quotes at most kMaxQuotedCharacters of the text.
+// a ScenarioError at the byte where it stands: a syntax error says `invalid JSON: ...`, any other
+// names the value's path (`actors[1].name: duplicate key`). A message quotes at most
+// kMaxQuotedCharacters of the text. What a person may well write and JSON lacks is named as such:
+// a comment, a number in hexadecimal, a file saved as UTF-16.
 //
 // The text is at most kMaxScenarioBytes, as the scenario's reader bounds it (scenario_file.h).
 // The values point into the text where they can, so the text must outlive the document.
@@ -88,8 +90,15 @@ public:
 
     const JsonValue& Root() const { return root_; }
 
+    // Where a value stands in the text: the byte at which it starts or, with `key`, at which the
+    // key of its member starts. `steps` leads to it from the root: at each level, the index of the
+    // member or the item. Found again in the text, for a message, so that no value needs to keep
+    // its place.
+    std::size_t OffsetOf(std::span<const std::uint32_t> steps, bool key) const;
+
 private:
     friend class JsonReader;
+    std::string_view text_;
     JsonValue root_;
     std::vector<JsonValue> items_;    // each array's items one after another
     std::vector<JsonMember> members_; // each object's members one after another

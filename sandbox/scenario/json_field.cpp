@@ -4,34 +4,116 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "sandbox/common/printable_text.h"
 #include "sandbox/common/text.h"
+#include "sandbox/scenario/near_names.h"
 #include "sandbox/scenario/scenario_error.h"
 #include "sandbox/scenario/scenario_limits.h"
 
 namespace sandbox {
+namespace {
+
+// The default value of a row, read once as a document of its own.
+const JsonDocument& DefaultOf(const FieldSpec& row) {
+    static const auto defaults = [] {
+        std::map<const FieldSpec*, std::unique_ptr<JsonDocument>> documents;
+        for (const ObjectSpec* object : AllObjects()) {
+            for (const FieldSpec& field : object->fields) {
+                if (!field.defaultValue.empty()) {
+                    documents.emplace(&field, std::make_unique<JsonDocument>(field.defaultValue));
+                }
+            }
+        }
+        return documents;
+    }();
+    return *defaults.at(&row);
+}
+
+// What to say of a member that no row of `specs` takes: which other object it is a field of, else
+// the one row it is most likely a slip for, else what the object holds.
+std::string UnknownFieldHelp(std::string_view key, const std::vector<const ObjectSpec*>& specs) {
+    const std::string_view self = specs.back()->noun; // an event is named by its type
+    std::vector<std::string_view> owners;
+    for (const ObjectSpec* object : AllObjects()) {
+        if (std::find(specs.begin(), specs.end(), object) == specs.end() &&
+            FieldOf(*object, key) != nullptr) {
+            owners.push_back(object->noun);
+        }
+    }
+    if (!owners.empty()) {
+        return "; " + Excerpt(key) + " is a field of " + Joined(owners) + ", not of " +
+               std::string(self);
+    }
+    std::vector<std::string_view> names; // every row's name, and its old name
+    std::vector<std::string_view> fields;
+    for (const ObjectSpec* spec : specs) {
+        for (const FieldSpec& row : spec->fields) {
+            names.push_back(row.name);
+            fields.push_back(row.name);
+            if (!row.oldName.empty()) {
+                names.push_back(row.oldName);
+            }
+        }
+    }
+    if (const auto near = OnlyNearName(key, names)) {
+        for (const ObjectSpec* spec : specs) {
+            if (const FieldSpec* row = FieldOf(*spec, *near)) {
+                return DidYouMean(row->name);
+            }
+        }
+    }
+    return "; " + std::string(self) + " holds " + Joined(fields);
+}
+
+} // namespace
 
 std::string JsonField::Path() const {
     if (parent_ == nullptr) {
         return {};
     }
     std::string path = parent_->Path();
-    if (isItem_) {
+    if (place_ == Place::Item) {
         return path + "[" + std::to_string(index_) + "]";
     }
     return (path.empty() ? path : path + ".") + Excerpt(key_);
 }
 
+std::size_t JsonField::Offset(bool key) const {
+    // The place of a missing field is its object's.
+    const JsonField* field = place_ == Place::Missing ? parent_ : this;
+    key = key && field->place_ == Place::Member;
+    std::vector<std::uint32_t> steps;
+    for (; field->parent_ != nullptr; field = field->parent_) {
+        steps.push_back(static_cast<std::uint32_t>(field->index_));
+    }
+    std::reverse(steps.begin(), steps.end());
+    return field->document_->OffsetOf(steps, key);
+}
+
 void JsonField::Fail(const std::string& what) const {
     const std::string path = Path();
-    throw ScenarioError((path.empty() ? std::string("top level") : path) + ": " + what);
+    throw ScenarioError((path.empty() ? std::string("top level") : path) + ": " + what,
+                        Offset(false));
+}
+
+void JsonField::FailAtKey(const std::string& what) const {
+    throw ScenarioError(Path() + ": " + what, Offset(true));
 }
 
 void JsonField::Note(const std::string& what) const {
     if (notes_ != nullptr) {
         notes_->push_back(Path() + " " + what);
     }
+}
+
+const FieldSpec& JsonField::Row() const {
+    if (spec_ == nullptr) {
+        throw std::logic_error("a typed read of " + Path() + ", which has no row in the table");
+    }
+    return *spec_;
 }
 
 std::string JsonField::String() const {
@@ -49,11 +131,11 @@ std::string JsonField::Name() const {
     return name;
 }
 
-std::optional<std::string> JsonField::StringOrNull() const {
+std::optional<std::string> JsonField::NameOrNull() const {
     if (value_.IsNull()) {
         return std::nullopt;
     }
-    return String();
+    return Name();
 }
 
 bool JsonField::Bool() const {
@@ -130,7 +212,7 @@ sim::Vec3 JsonField::Vector(double limit) const {
     }
     float xyz[3];
     for (std::size_t i = 0; i < 3; ++i) {
-        xyz[i] = static_cast<float>(JsonField(items[i], *this, i).Within(-limit, limit));
+        xyz[i] = static_cast<float>(JsonField(*this, i).Within(-limit, limit));
     }
     return {xyz[0], xyz[1], xyz[2]};
 }
@@ -157,12 +239,31 @@ std::vector<JsonField> JsonField::Items() const {
     std::vector<JsonField> items;
     items.reserve(value_.Items().size());
     for (std::size_t i = 0; i < value_.Items().size(); ++i) {
-        items.emplace_back(value_.Items()[i], *this, i);
+        items.emplace_back(*this, i);
     }
     return items;
 }
 
-JsonObject::JsonObject(const JsonField& field) : field_(field) {
+JsonField JsonField::Member(std::string_view key) const {
+    const auto members = value_.Members();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (members[i].key == key) {
+            return JsonField(*this, i, members[i].key, nullptr);
+        }
+    }
+    throw std::logic_error("no member " + std::string(key) + " to blame in " + Path());
+}
+
+JsonObject::JsonObject(const JsonField& field)
+    : JsonObject(field, [&field]() -> const ObjectSpec& {
+          if (field.Spec() == nullptr || field.Spec()->object == nullptr) {
+              throw std::logic_error("no object in the table for " + field.Path());
+          }
+          return *field.Spec()->object;
+      }()) {}
+
+JsonObject::JsonObject(const JsonField& field, const ObjectSpec& spec)
+    : field_(field), specs_{&spec} {
     if (!field.Value().IsObject()) {
         field.Fail("expected an object");
     }
@@ -172,54 +273,104 @@ JsonObject::JsonObject(const JsonField& field) : field_(field) {
     }
 }
 
-void JsonObject::Take(std::size_t member) {
-    if (manyTaken_.empty()) {
-        fewTaken_.set(member);
-    } else {
-        manyTaken_[member] = true;
-    }
+void JsonObject::AddVariant(const ObjectSpec& variant) {
+    specs_.push_back(&variant);
 }
 
-bool JsonObject::Taken(std::size_t member) const {
-    return manyTaken_.empty() ? fewTaken_.test(member) : manyTaken_[member];
+const FieldSpec* JsonObject::Row(std::string_view key, bool orOldName) const {
+    for (const ObjectSpec* spec : specs_) {
+        if (const FieldSpec* row = FieldOf(*spec, key, orOldName)) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<JsonField> JsonObject::Take(std::string_view key, const FieldSpec& row) {
+    const auto members = field_.Value().Members();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (members[i].key == key) {
+            if (manyTaken_.empty()) {
+                fewTaken_.set(i);
+            } else {
+                manyTaken_[i] = true;
+            }
+            return JsonField(field_, i, members[i].key, &row);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<JsonField> JsonObject::Find(std::string_view key) {
+    const FieldSpec* row = Row(key, false);
+    if (row == nullptr) {
+        throw std::logic_error("the reader asks for " + std::string(key) + ", which " +
+                               std::string(specs_.front()->noun) + " has no row for");
+    }
+    return Find(*row);
+}
+
+std::optional<JsonField> JsonObject::Find(const FieldSpec& row) {
+    std::size_t index = 0;
+    for (const ObjectSpec* spec : specs_) {
+        if (&row >= spec->fields.data() && &row < spec->fields.data() + spec->fields.size()) {
+            asked_.set(index + static_cast<std::size_t>(&row - spec->fields.data()));
+        }
+        index += spec->fields.size();
+    }
+    std::optional<JsonField> field = Take(row.name, row);
+    if (row.oldName.empty()) {
+        return field;
+    }
+    std::optional<JsonField> old = Take(row.oldName, row);
+    if (!old) {
+        return field;
+    }
+    const std::string name(row.name);
+    if (field) {
+        old->FailAtKey("the old name of " + name + ", which is given too: keep only " + name);
+    }
+    old->Note("is now " + name + "; the old name is read until the next version");
+    return old;
 }
 
 JsonField JsonObject::Get(std::string_view key) {
     if (auto field = Find(key)) {
         return *field;
     }
-    JsonField(field_.Value(), field_, key).Fail("required field is missing");
+    JsonField::Missing(field_, key).Fail("required field is missing");
 }
 
-std::optional<JsonField> JsonObject::Find(std::string_view key) {
-    const auto members = field_.Value().Members();
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (members[i].key == key) {
-            Take(i);
-            return JsonField(members[i].value, field_, members[i].key);
+void JsonObject::ReadInto(void* owner) {
+    for (const ObjectSpec* spec : specs_) {
+        for (const FieldSpec& row : spec->fields) {
+            if (row.keep == nullptr) {
+                continue;
+            }
+            if (const auto field = row.required ? Get(row.name) : Find(row)) {
+                row.keep(*field, owner);
+            } else if (!row.defaultValue.empty()) {
+                row.keep(JsonField(DefaultOf(row), &row), owner);
+            }
         }
     }
-    return std::nullopt;
-}
-
-std::optional<JsonField> JsonObject::FindRenamed(std::string_view key, std::string_view oldKey) {
-    if (!Has(oldKey)) {
-        return Find(key);
-    }
-    JsonField old = Get(oldKey);
-    const std::string name(key);
-    if (Has(key)) {
-        old.Fail("the old name of " + name + ", which is given too: keep only " + name);
-    }
-    old.Note("is now " + name + "; the old name is read until the next version");
-    return old;
 }
 
 void JsonObject::Finish() const {
     const auto members = field_.Value().Members();
     for (std::size_t i = 0; i < members.size(); ++i) {
-        if (!Taken(i)) {
-            JsonField(members[i].value, field_, members[i].key).Fail("unknown field");
+        if (!(manyTaken_.empty() ? fewTaken_.test(i) : manyTaken_[i])) {
+            JsonField(field_, i, members[i].key, nullptr)
+                .FailAtKey("unknown field" + UnknownFieldHelp(members[i].key, specs_));
+        }
+    }
+    std::size_t index = 0;
+    for (const ObjectSpec* spec : specs_) {
+        for (const FieldSpec& row : spec->fields) {
+            if (!asked_.test(index++)) {
+                throw std::logic_error("the reader never asks for " + std::string(row.name) +
+                                       " of " + std::string(spec->noun));
+            }
         }
     }
 }

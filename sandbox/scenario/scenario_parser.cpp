@@ -11,39 +11,53 @@
 #include "sandbox/scenario/scenario_limits.h"
 #include "sandbox/scenario/scenario_sections.h"
 #include "sandbox/scenario/scenario_size.h"
+#include "sandbox/scenario/text_place.h"
 
 namespace sandbox {
 namespace {
 
 // How long and in what steps: the error blames the field the user set.
-void ReadTiming(JsonObject& root, Scenario& scenario) {
-    JsonField duration = root.Get("duration");
-    scenario.duration = duration.Positive(kMaxDuration);
+void CheckTiming(JsonObject& root, const Scenario& scenario) {
     if (auto step = root.Find("timeStep")) {
-        scenario.timeStep = step->Positive(kMaxDuration);
         if (scenario.timeStep > scenario.duration) {
             step->Fail(Short(scenario.timeStep) + " s is longer than the duration (" +
                        Short(scenario.duration) + " s)");
         }
-        if (scenario.duration / scenario.timeStep > kMaxSteps) {
+        // The steps are counted as they are played, to the nearest: 0.3 s in steps of 3e-07 s
+        // are a million, though binary floating point makes it 1000000.0000000001.
+        if (scenario.duration / scenario.timeStep > kMaxSteps + 0.5) {
             step->Fail(Short(scenario.timeStep) + " s over " + Short(scenario.duration) +
                        " s makes more than " + Short(kMaxSteps) + " steps");
         }
     } else if (scenario.duration < scenario.timeStep) {
-        duration.Fail(Short(scenario.duration) + " s is shorter than one step (timeStep " +
-                      Short(scenario.timeStep) + " s)");
+        root.Get("duration")
+            .Fail(Short(scenario.duration) + " s is shorter than one step (timeStep " +
+                  Short(scenario.timeStep) + " s)");
     }
 }
 
-Scenario ReadScenario(const JsonValue& document, const std::string& fallbackName,
+// The error as a person reads it, as a compiler gives one: "mine.json:4:17: actors[2].position:
+// ...", then the line and a caret under the place.
+ScenarioError Placed(const ScenarioError& error, const std::string& source, std::string_view text) {
+    if (!error.Offset()) {
+        return ScenarioError(source + ": " + error.what());
+    }
+    return ScenarioError(source + ":" + PlaceText(PlaceOf(text, *error.Offset())) + ": " +
+                             error.what(),
+                         ShownPlace(text, *error.Offset()));
+}
+
+Scenario ReadScenario(const JsonDocument& document, const std::string& fallbackName,
                       std::vector<std::string>* notes) {
-    JsonObject root{JsonField(document, notes)};
+    const JsonField top(document, nullptr, notes);
+    JsonObject root(top, ScenarioObject());
+    if (auto schema = root.Find("$schema")) {
+        schema->Read<std::string>(); // for editors: only its type is checked
+    }
     Scenario scenario;
     scenario.name = fallbackName;
-    root.Optional("name", scenario.name, [](const JsonField& f) { return f.Name(); });
-    root.Optional("description", scenario.description,
-                  [](const JsonField& f) { return f.String(); });
-    ReadTiming(root, scenario);
+    root.ReadInto(scenario);
+    CheckTiming(root, scenario);
     if (auto player = root.Find("player")) {
         scenario.player = ReadPlayer(*player);
     }
@@ -54,6 +68,7 @@ Scenario ReadScenario(const JsonValue& document, const std::string& fallbackName
         refs.actors.reserve(scenario.actors.size());
         for (const sim::ActorDesc& actor : scenario.actors) {
             refs.actors.insert(actor.name);
+            refs.actorNames.push_back(actor.name);
         }
     }
     if (auto handles = root.Find("unresolvedHandles")) {
@@ -63,6 +78,7 @@ Scenario ReadScenario(const JsonValue& document, const std::string& fallbackName
         scenario.spells = ReadSpells(*spells);
         for (const SpellSetup& spell : scenario.spells) {
             refs.spells.insert(spell.name);
+            refs.spellNames.push_back(spell.name);
         }
     }
     if (auto companion = root.Find("companion"); companion && !companion->Value().IsNull()) {
@@ -71,7 +87,9 @@ Scenario ReadScenario(const JsonValue& document, const std::string& fallbackName
     }
     scenario.timeline = ReadTimeline(root.Get("timeline"), scenario, refs);
     root.Finish();
-    CheckScenarioSize(scenario);
+    if (const auto problem = FindSizeProblem(scenario)) {
+        root.Get(problem->field).Fail(problem->what);
+    }
     return scenario;
 }
 
@@ -80,7 +98,7 @@ Scenario ReadScenario(const JsonValue& document, const std::string& fallbackName
 Scenario ParseScenario(std::string_view text, const std::string& fallbackName,
                        std::vector<std::string>* notes) {
     const JsonDocument document(text);
-    return ReadScenario(document.Root(), fallbackName, notes);
+    return ReadScenario(document, fallbackName, notes);
 }
 
 Scenario LoadScenarioFile(const std::string& path, std::vector<std::string>* notes) {
@@ -93,7 +111,7 @@ Scenario LoadScenarioFile(const std::string& path, std::vector<std::string>* not
     try {
         scenario = ParseScenario(text, fallbackName, &own);
     } catch (const ScenarioError& error) {
-        throw ScenarioError(source + ": " + error.what());
+        throw Placed(error, source, text);
     }
     if (notes != nullptr) {
         for (const std::string& note : own) {

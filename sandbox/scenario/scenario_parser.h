@@ -1,7 +1,7 @@
 #pragma once
 // Reads a scenario from JSON. Every problem is reported as a ScenarioError whose text names the
-// field path and what was wrong, e.g. `actors[2].position: expected an array of 3 numbers`.
-// The bounds every number must keep are in scenario_limits.h.
+// field path and what was wrong, e.g. `actors[2].position: expected an array of 3 numbers`, and
+// which knows its place in the text. The bounds every number must keep are in scenario_limits.h.
 
 #include <string>
 #include <string_view>
@@ -20,7 +20,9 @@ Scenario ParseScenario(std::string_view json, const std::string& fallbackName,
                        std::vector<std::string>* notes = nullptr);
 
 // Reads and parses a file, or standard input for "-" (scenario_file.h); a file that can't be read
-// is a ScenarioError too. Its notes, if asked for, name the file: `mine.json: actors[2]...`.
+// is a ScenarioError too. An error names the file and the place, as a compiler does
+// (`mine.json:6:35: actors[1].position: ...`), and shows the line with a caret under the place
+// (ScenarioError::Shown). Its notes, if asked for, name the file: `mine.json: actors[2]...`.
 Scenario LoadScenarioFile(const std::string& path, std::vector<std::string>* notes = nullptr);
 
 } // namespace sandbox

@@ -17,6 +17,8 @@ namespace sandbox {
 struct References {
     std::unordered_set<std::string_view> actors;
     std::unordered_set<std::string_view> spells;
+    std::vector<std::string_view> actorNames; // in the file's order, for a message
+    std::vector<std::string_view> spellNames;
     bool companion = false;
 };
 

@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "sandbox/common/text.h"
-#include "sandbox/scenario/scenario_error.h"
 #include "sandbox/scenario/scenario_limits.h"
 
 namespace sandbox {
 
-void CheckScenarioSize(const Scenario& scenario) {
+std::optional<SizeProblem> FindSizeProblem(const Scenario& scenario) {
     if (scenario.actors.size() > kMaxActors) {
-        throw ScenarioError("actors: " + Grouped(scenario.actors.size()) +
-                            " actors; a scenario holds at most " + Grouped(kMaxActors));
+        return SizeProblem{"actors", Grouped(scenario.actors.size()) +
+                                         " actors; a scenario holds at most " +
+                                         Grouped(kMaxActors)};
     }
     // A projectile flies until the scenario ends or its lifetime is over, one update a step.
     const double lifetime = sim::ProjectileDesc{}.lifetime;
@@ -35,20 +35,24 @@ void CheckScenarioSize(const Scenario& scenario) {
     }
     const std::size_t verdicts = shots * listed;
     if (shots > 0 && verdicts / shots != listed) {
-        throw ScenarioError("timeline: far too many shots and casts for the actor list");
+        return SizeProblem{"timeline", "far too many shots and casts for the actor list"};
     }
     if (verdicts > kMaxScanVerdicts) {
-        throw ScenarioError("timeline: " + Grouped(shots) + " shots and casts among " +
-                            Grouped(listed) + " listed handles could give " + Grouped(verdicts) +
+        return SizeProblem{
+            "timeline", Grouped(shots) + " shots and casts among " + Grouped(listed) +
+                            " listed handles could give " + Grouped(verdicts) +
                             " scan verdicts; a scenario may give at most " +
-                            Grouped(kMaxScanVerdicts) + " (fewer shots or a smaller actor list)");
+                            Grouped(kMaxScanVerdicts) + " (fewer shots or a smaller actor list)"};
     }
     if (updates > kMaxProjectileUpdates) {
-        throw ScenarioError("timeline: " + Grouped(shots) + " shots and casts could make " +
-                            Grouped(updates) + " projectile updates; a scenario may make at most " +
-                            Grouped(kMaxProjectileUpdates) +
-                            " (fewer shots, a shorter duration or a longer timeStep)");
+        return SizeProblem{"timeline", Grouped(shots) + " shots and casts could make " +
+                                           Grouped(updates) +
+                                           " projectile updates; a scenario may make at most " +
+                                           Grouped(kMaxProjectileUpdates) +
+                                           " (fewer shots, a shorter duration or a longer "
+                                           "timeStep)"};
     }
+    return std::nullopt;
 }
 
 } // namespace sandbox

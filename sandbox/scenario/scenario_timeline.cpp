@@ -1,33 +1,16 @@
 // The timeline: what happens, and when.
 
 #include <algorithm>
-#include <map>
 
 #include "sandbox/common/printable_text.h"
 #include "sandbox/common/text.h"
+#include "sandbox/scenario/near_names.h"
 #include "sandbox/scenario/scenario_error.h"
-#include "sandbox/scenario/scenario_limits.h"
 #include "sandbox/scenario/scenario_sections.h"
+#include "sandbox/scenario/scenario_time.h"
 
 namespace sandbox {
 namespace {
-
-const std::map<std::string, EventType>& EventTypes() {
-    static const std::map<std::string, EventType> types = {
-        {"message", EventType::Message},     {"shoot", EventType::Shoot},
-        {"cast", EventType::Cast},           {"press", EventType::Press},
-        {"companion", EventType::Companion},
-    };
-    return types;
-}
-
-float Speed(const JsonField& field) {
-    return static_cast<float>(field.Positive(kMaxSpeed));
-}
-
-sim::Vec3 Direction(const JsonField& field) {
-    return field.Direction(kMaxCoordinate);
-}
 
 double ReadTime(JsonObject& event, const Scenario& scenario) {
     JsonField at = event.Get("at");
@@ -35,96 +18,87 @@ double ReadTime(JsonObject& event, const Scenario& scenario) {
     if (time < 0.0) {
         at.Fail("must not be negative (got " + Short(time) + ")");
     }
-    if (time > scenario.duration) {
-        at.Fail(Short(time) + " is after the end of the scenario (duration " +
-                Short(scenario.duration) + ")");
+    if (Microseconds(time) > Microseconds(scenario.duration)) {
+        at.Fail(SecondsText(time) + " is after the end of the scenario (duration " +
+                SecondsText(scenario.duration) + ")");
     }
     return time;
 }
 
-EventType ReadType(JsonObject& event) {
+// The event's type, whose fields the event may hold besides its time and type.
+const ObjectVariant& ReadType(JsonObject& event) {
     JsonField field = event.Get("type");
     const std::string type = field.String();
-    const auto found = EventTypes().find(type);
-    if (found == EventTypes().end()) {
-        field.Fail("unknown event type " + InQuotes(type) +
-                   " (expected message, shoot, cast, press or companion)");
-    }
-    return found->second;
-}
-
-void ReadCast(JsonObject& event, Event& e, const References& refs) {
-    e.speed = kDefaultMissileSpeed;
-    JsonField spell = event.Get("spell");
-    e.spell = spell.String();
-    if (refs.spells.count(e.spell) == 0) {
-        spell.Fail("no spell named " + InQuotes(e.spell) + " in spells");
-    }
-    if (auto caster = event.Find("caster")) {
-        e.caster = caster->String();
-        if (e.caster != "player" && refs.actors.count(e.caster) == 0) {
-            caster->Fail("no actor named " + InQuotes(e.caster));
+    const auto variants = event.Self().Spec()->object->variants;
+    const auto found = std::find_if(variants.begin(), variants.end(),
+                                    [&type](const ObjectVariant& v) { return v.name == type; });
+    if (found == variants.end()) {
+        std::vector<std::string_view> names;
+        for (const ObjectVariant& variant : variants) {
+            names.push_back(variant.name);
         }
+        const auto near = OnlyNearName(type, names);
+        field.Fail("unknown event type " + InQuotes(type) +
+                   (near ? DidYouMean(*near) : " (expected " + Joined(names, "or") + ")"));
     }
-    event.Optional("direction", e.direction, Direction);
-    event.Optional("speed", e.speed, Speed);
-    event.Optional("missile", e.missile, [](const JsonField& f) { return f.Bool(); });
+    event.AddVariant(*found->fields);
+    return *found;
 }
 
-void ReadCompanionChange(JsonObject& event, Event& e, const References& refs) {
-    JsonField target = event.Get("target");
+void CheckCast(JsonObject& event, const Event& e, const References& refs) {
+    if (refs.spells.count(e.spell) == 0) {
+        event.Get("spell").Fail("no spell named " + InQuotes(e.spell) + " in spells" +
+                                NearOrListed(e.spell, refs.spellNames, "spells holds"));
+    }
+    if (e.caster != "player" && refs.actors.count(e.caster) == 0) {
+        std::vector<std::string_view> casters{"player"};
+        casters.insert(casters.end(), refs.actorNames.begin(), refs.actorNames.end());
+        event.Get("caster").Fail("no actor named " + InQuotes(e.caster) +
+                                 NearOrListed(e.caster, casters, "the caster is one of"));
+    }
+}
+
+void CheckCompanionChange(JsonObject& event, const Event& e, const References& refs) {
     if (!refs.companion) {
         event.Self().Fail("a companion event needs the companion plug-in: add \"companion\" "
                           "to the scenario");
     }
-    e.companionTarget = target.StringOrNull();
     if (e.companionTarget && refs.actors.count(*e.companionTarget) == 0) {
-        target.Fail("no actor named " + InQuotes(*e.companionTarget));
+        event.Get("target").Fail("no actor named " + InQuotes(*e.companionTarget) +
+                                 NearOrListed(*e.companionTarget, refs.actorNames, "actors holds"));
     }
 }
 
 Event ReadEvent(JsonObject event, const Scenario& scenario, const References& refs) {
     Event e;
     e.at = ReadTime(event, scenario);
-    e.type = ReadType(event);
+    const ObjectVariant& type = ReadType(event);
+    e.type = type.type;
     e.direction = scenario.player.facing;
-    switch (e.type) {
-    case EventType::Message:
-        event.Optional("message", e.message, [](const JsonField& f) {
-            return static_cast<std::uint32_t>(f.Integer(0xFFFFFFFF));
-        });
-        break;
-    case EventType::Shoot:
-        e.speed = kDefaultArrowSpeed;
-        event.Optional("direction", e.direction, Direction);
-        event.Optional("speed", e.speed, Speed);
-        break;
-    case EventType::Cast:
-        ReadCast(event, e, refs);
-        break;
-    case EventType::Press:
-        e.hold = event.Get("hold").Positive(kMaxDuration);
-        break;
-    case EventType::Companion:
-        ReadCompanionChange(event, e, refs);
-        break;
+    event.ReadInto(e);
+    if (e.type == EventType::Cast) {
+        CheckCast(event, e, refs);
+    } else if (e.type == EventType::Companion) {
+        CheckCompanionChange(event, e, refs);
     }
     event.Finish();
     return e;
 }
 
-// Presses are played one at a time: a control can't be pressed again while it is held.
-void CheckPresses(const std::vector<Event>& timeline) {
+// Presses are played one at a time: a control can't be pressed again while it is held. A press
+// may start when the one before ends, as the times add up in decimal.
+void CheckPresses(const std::vector<Event>& timeline, const std::vector<JsonField>& items) {
     const Event* held = nullptr;
     for (const Event& event : timeline) {
         if (event.type != EventType::Press) {
             continue;
         }
-        if (held != nullptr && event.at < held->at + held->hold) {
-            throw ScenarioError("timeline[" + std::to_string(event.source) +
-                                "].at: the control is still held by timeline[" +
-                                std::to_string(held->source) + "] until " +
-                                Short(held->at + held->hold) + " s");
+        const std::int64_t release =
+            held == nullptr ? 0 : Microseconds(held->at) + Microseconds(held->hold);
+        if (held != nullptr && Microseconds(event.at) < release) {
+            items[event.source].Member("at").Fail("the control is still held by timeline[" +
+                                                  std::to_string(held->source) + "] until " +
+                                                  SecondsText(release) + " s");
         }
         held = &event;
     }
@@ -143,7 +117,7 @@ std::vector<Event> ReadTimeline(const JsonField& field, const Scenario& scenario
     }
     std::stable_sort(timeline.begin(), timeline.end(),
                      [](const Event& a, const Event& b) { return a.at < b.at; });
-    CheckPresses(timeline);
+    CheckPresses(timeline, items);
     return timeline;
 }
 

@@ -17,6 +17,7 @@
 #include "sandbox/common/printable_text.h"
 #include "sandbox/scenario/json_document.h"
 #include "sandbox/scenario/scenario_error.h"
+#include "sandbox/scenario/text_place.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ struct Case {
 
 const Case kCases[] = {
     // The document: one value, white space around it, nothing after it.
-    {"", Refuses, Refuses, OwnRule::None, "line 1, column 1: the text ends where a value"},
+    {"", Refuses, Refuses, OwnRule::None, "1:1: invalid JSON: the text ends where a value"},
     {" \t\r\n", Refuses, Refuses, OwnRule::None, "the text ends where a value should be"},
     {" \t\r\n[ 1 ,\t2\r\n] \t\r\n", Reads, Reads, OwnRule::None, ""},
     {"\f1", Refuses, Refuses, OwnRule::None, "expected a value"}, // no JSON white space
@@ -75,17 +76,44 @@ const Case kCases[] = {
     {" \xEF\xBB\xBF{}", Refuses, Refuses, OwnRule::None, "expected a value"},
     {"\xEF\xBB{}", Refuses, Refuses, OwnRule::None, "expected a value"},
     {"{}\n", Reads, Reads, OwnRule::None, ""},
-    {"{} x", Refuses, Refuses, OwnRule::None, "column 4: more text after the JSON document: 'x'"},
+    {"{} x", Refuses, Refuses, OwnRule::None,
+     "1:4: invalid JSON: more text after the JSON document: 'x'"},
     {"{}{}", Refuses, Refuses, OwnRule::None, "more text after the JSON document"},
     {"1 2", Refuses, Refuses, OwnRule::None, "more text after the JSON document"},
     {"[]]", Refuses, Refuses, OwnRule::None, "more text after the JSON document"},
     {"truex", Refuses, Refuses, OwnRule::None, "more text after the JSON document"},
-    {"{}\0"s, Refuses, Reads, OwnRule::NulByte, "column 3: a NUL byte"},
-    {"{}\0x"s, Refuses, Reads, OwnRule::NulByte, "column 3: a NUL byte"},
+    {"{}\0"s, Refuses, Reads, OwnRule::NulByte, "1:3: invalid JSON: a NUL byte"},
+    {"{}\0x"s, Refuses, Reads, OwnRule::NulByte, "1:3: invalid JSON: a NUL byte"},
     {"{\"a\":1,\"a\":2}\0"s, Refuses, Reads, OwnRule::NulByte, "a NUL byte"},
-    {"\0{}"s, Refuses, Refuses, OwnRule::None, "column 1: a NUL byte"},
-    {"\"a\0\""s, Refuses, Refuses, OwnRule::None, "column 3: a NUL byte"},
-    {"/* note */ 1", Refuses, Refuses, OwnRule::None, "expected a value, found '/*'"},
+    {"\0{}"s, Refuses, Refuses, OwnRule::None, "1:1: invalid JSON: a NUL byte"},
+    {"\"a\0\""s, Refuses, Refuses, OwnRule::None, "1:3: invalid JSON: a NUL byte"},
+    // What a person may write, and what JSON does not have: comments, hexadecimal numbers, UTF-16.
+    {"/* note */ 1", Refuses, Refuses, OwnRule::None,
+     "1:1: invalid JSON: expected a value, found a comment ('/*'): JSON has no comments; a note "
+     "can go in the scenario's \"description\""},
+    {"{\"a\": 1 // note\n}", Refuses, Refuses, OwnRule::None,
+     "1:9: invalid JSON: expected ',' or '}', found a comment ('//')"},
+    {"{// note\n\"a\": 1}", Refuses, Refuses, OwnRule::None,
+     "1:2: invalid JSON: expected a key in double quotes, found a comment ('//')"},
+    {"[1] /* after */", Refuses, Refuses, OwnRule::None,
+     "1:5: invalid JSON: more text after the JSON document: a comment ('/*')"},
+    {"[1 / 2]", Refuses, Refuses, OwnRule::None, "expected ',' or ']', found '/'"},
+    {"0x10", Refuses, Refuses, OwnRule::None,
+     "1:1: top level: 0x10 is hexadecimal, and JSON numbers are decimal: write 16 (or the string "
+     "\"0x10\", where a field takes a whole number)"},
+    {R"({"typeCode": 0X1f})", Refuses, Refuses, OwnRule::None,
+     "1:14: typeCode: 0X1f is hexadecimal, and JSON numbers are decimal: write 31 (or"},
+    {"[-0x1F]", Refuses, Refuses, OwnRule::None,
+     "1:2: [0]: -0x1F is hexadecimal, and JSON numbers are decimal: write -31"},
+    {"0x12345678901234567", Refuses, Refuses, OwnRule::None,
+     "1:1: top level: 0x12345678901234567 is hexadecimal, and JSON numbers are decimal"},
+    {"\xFF\xFE[\0]\0"s, Refuses, Refuses, OwnRule::None,
+     "1:1: saved as UTF-16 (it starts with the byte order mark FF FE): save it as UTF-8"},
+    {"\xFE\xFF\0[\0]"s, Refuses, Refuses, OwnRule::None,
+     "1:1: saved as UTF-16 (it starts with the byte order mark FE FF)"},
+    {"1\0"s, Refuses, Reads, OwnRule::NulByte,
+     "1:1: saved as UTF-16 (a NUL byte in every second byte): save it as UTF-8"},
+    {"\0[\0]"s, Refuses, Refuses, OwnRule::None, "1:1: saved as UTF-16 (a NUL byte in every"},
     {"[1,]", Refuses, Refuses, OwnRule::None, "expected a value, found ']'"},
     {"[,1]", Refuses, Refuses, OwnRule::None, "expected a value, found ','"},
     {"[1 2]", Refuses, Refuses, OwnRule::None, "expected ',' or ']', found '2'"},
@@ -124,7 +152,6 @@ const Case kCases[] = {
     {"+1", Refuses, Refuses, OwnRule::None, "expected a value, found '+1'"},
     {"1e", Refuses, Refuses, OwnRule::None, "a number that JSON does not allow: '1e'"},
     {"1e+", Refuses, Refuses, OwnRule::None, "a number that JSON does not allow: '1e+'"},
-    {"0x10", Refuses, Refuses, OwnRule::None, "more text after the JSON document: 'x10'"},
     {"\xE2\x88\x92"
      "1",
      Refuses, Refuses, OwnRule::None, "expected a value"}, // a minus sign that is not '-'
@@ -137,7 +164,7 @@ const Case kCases[] = {
     {"4.9e-324", Reads, Reads, OwnRule::None, ""}, // the smallest subnormal
     {"1.7976931348623157e308", Reads, Reads, OwnRule::None, ""},
     {"1.7976931348623159e308", Refuses, Refuses, OwnRule::None, "is out of range"},
-    {"1e400", Refuses, Refuses, OwnRule::None, "top level: 1e400 is out of range"},
+    {"1e400", Refuses, Refuses, OwnRule::None, "1:1: top level: 1e400 is out of range"},
     {"-1e400", Refuses, Refuses, OwnRule::None, "-1e400 is out of range"},
     {"1e99999999999999999999", Refuses, Refuses, OwnRule::None, "is out of range"},
     // Whole numbers: exact in 64 bits, a double past them, as in nlohmann.
@@ -157,7 +184,8 @@ const Case kCases[] = {
     {R"("\r")", Refuses, Reads, OwnRule::ControlCharacter, "control character U+000D"},
     {R"("\t")", Refuses, Reads, OwnRule::ControlCharacter, "control character U+0009"},
     {R"("\u0000")", Refuses, Reads, OwnRule::ControlCharacter, "control character U+0000"},
-    {R"("\u001b")", Refuses, Reads, OwnRule::ControlCharacter, "control character U+001B"},
+    {R"("\u001b")", Refuses, Reads, OwnRule::ControlCharacter,
+     "1:1: top level: control character U+001B"},
     {R"("\u007F")", Refuses, Reads, OwnRule::ControlCharacter, "control character U+007F"},
     {R"("\u009f")", Refuses, Reads, OwnRule::ControlCharacter, "control character U+009F"},
     {R"("\a")", Refuses, Refuses, OwnRule::None, R"(an unknown escape '\a')"},
@@ -197,16 +225,17 @@ const Case kCases[] = {
     // Control characters as written: C0 refused by both, DEL and C1 by the reader alone.
     {"\"a\x01\"", Refuses, Refuses, OwnRule::None, "a raw control character U+0001"},
     {"\"\t\"", Refuses, Refuses, OwnRule::None, "a raw control character U+0009"},
-    {"\"\n\"", Refuses, Refuses, OwnRule::None, "line 1, column 2: a raw control character"},
+    {"\"\n\"", Refuses, Refuses, OwnRule::None, "1:2: invalid JSON: a raw control character"},
     {"\"\x7F\"", Refuses, Reads, OwnRule::ControlCharacter, "control character U+007F"},
     {"\"\xC2\x85\"", Refuses, Reads, OwnRule::ControlCharacter, "control character U+0085"},
 
     // Objects and keys.
     {R"({"":1})", Reads, Reads, OwnRule::None, ""},
     {R"({"a":1,"b":{"a":2}})", Reads, Reads, OwnRule::None, ""},
-    {R"({"a":1,"a":2})", Refuses, Reads, OwnRule::DuplicateKey, "a: duplicate key"},
+    {R"({"a":1,"a":2})", Refuses, Reads, OwnRule::DuplicateKey, "1:8: a: duplicate key"},
     {R"({"a":1,"\u0061":2})", Refuses, Reads, OwnRule::DuplicateKey, "a: duplicate key"},
-    {R"({"a":[{"b":1,"b":2}]})", Refuses, Reads, OwnRule::DuplicateKey, "a[0].b: duplicate key"},
+    {R"({"a":[{"b":1,"b":2}]})", Refuses, Reads, OwnRule::DuplicateKey,
+     "1:14: a[0].b: duplicate key"},
     {Members(20), Reads, Reads, OwnRule::None, ""},
     {Members(20, R"("k0":0)"), Refuses, Reads, OwnRule::DuplicateKey, "k0: duplicate key"},
     {Members(20, R"("k19":0)"), Refuses, Reads, OwnRule::DuplicateKey, "k19: duplicate key"},
@@ -218,7 +247,7 @@ const Case kCases[] = {
     // Nesting: at most 64 levels for the reader, any for nlohmann.
     {Arrays(64), Reads, Reads, OwnRule::None, ""},
     {Objects(64), Reads, Reads, OwnRule::None, ""},
-    {Arrays(65), Refuses, Reads, OwnRule::Nesting, "nest more than 64 levels deep"},
+    {Arrays(65), Refuses, Reads, OwnRule::Nesting, "1:65: [0]"},
     {Objects(65), Refuses, Reads, OwnRule::Nesting, "a.a.a.a"},
     {"[{\"a\":" + Arrays(63) + "}]", Refuses, Reads, OwnRule::Nesting, "[0].a[0][0]"},
     {std::string(100000, '['), Refuses, Refuses, OwnRule::None, "nest more than 64 levels"},
@@ -233,11 +262,13 @@ TEST(JsonDocument, DecidesAsNlohmannButForItsOwnRulesAndReadsTheSameValues) {
         } catch (const nlohmann::json::exception&) {
         }
         std::optional<JsonDocument> ours;
-        std::string refusal;
+        std::string refusal; // "LINE:COLUMN: what"
         try {
             ours.emplace(c.text);
         } catch (const sandbox::ScenarioError& error) {
-            refusal = error.what();
+            ASSERT_TRUE(error.Offset()) << error.what();
+            refusal =
+                sandbox::PlaceText(sandbox::PlaceOf(c.text, *error.Offset())) + ": " + error.what();
         }
 
         EXPECT_EQ(theirs ? Reads : Refuses, c.nlohmann);
@@ -264,11 +295,14 @@ TEST(JsonDocument, KeepsTheSignOfMinusZeroThatNlohmannLoses) {
 
 TEST(JsonDocument, ASyntaxErrorsColumnCountsCharactersNotBytes) {
     // é, € and 😀 are 2, 3 and 4 bytes, one character each: 'x' is the 9th character.
+    const std::string text = "[\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\", x]";
     try {
-        const JsonDocument document("[\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\", x]");
+        const JsonDocument document(text);
         ADD_FAILURE() << "read";
     } catch (const sandbox::ScenarioError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("line 1, column 9: expected a value, found 'x'"));
+        EXPECT_THAT(error.what(), HasSubstr("expected a value, found 'x'"));
+        ASSERT_TRUE(error.Offset());
+        EXPECT_EQ(sandbox::PlaceText(sandbox::PlaceOf(text, *error.Offset())), "1:9");
     }
 }
 

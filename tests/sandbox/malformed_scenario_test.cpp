@@ -1,5 +1,6 @@
 // Scenarios that are wrong in every way a hand-written file can be: each ends with one clear line
-// that names the field and what was wrong, an exit code, no report and never a crash.
+// that names the place in the file, the field and what was wrong, then that line of the file with a
+// caret under the place; an exit code, no report and never a crash.
 
 #include <sys/stat.h>
 
@@ -18,7 +19,18 @@ std::string With(const std::string& change) {
     return R"({"duration": 2, )" + change + R"(, "timeline": [{"at": 0, "type": "message"}]})";
 }
 
-// A control character anywhere, raw or as UTF-8: the message itself must not carry one.
+// Actors a0, a1, ... in a row, as the items of an array.
+std::string Crowd(int count) {
+    std::string actors;
+    for (int i = 0; i < count; ++i) {
+        actors += std::string(i > 0 ? ", " : "") + R"({"name": "a)" + std::to_string(i) +
+                  R"(", "position": [)" + std::to_string(i) + ", 100, 0]}";
+    }
+    return actors;
+}
+
+// A control character anywhere, raw or as UTF-8: the message itself must not carry one, but for the
+// ends of its lines.
 bool HasControlCharacter(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -35,162 +47,239 @@ bool HasControlCharacter(const std::string& text) {
 struct Case {
     const char* name;
     std::string text;
-    std::string message; // what the error line says after the file's name
+    std::string message; // what the error line says after the file's name: LINE:COLUMN: what
 };
 
 TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
     const Case cases[] = {
         {"invalid JSON", R"({"duration": 2, "timeline": [})",
-         "invalid JSON at line 1, column 30: expected a value, found '}'"},
-        {"empty file", "",
-         "invalid JSON at line 1, column 1: the text ends where a value should be"},
+         "1:30: invalid JSON: expected a value, found '}'"},
+        {"empty file", "", "1:1: invalid JSON: the text ends where a value should be"},
         {"number too large for JSON", R"({"duration": 1e999, "timeline": []})",
-         "duration: 1e999 is out of range (no number is larger than 1.8e+308, and every field's "
-         "own limit is far below)"},
-        {"not an object", "[1, 2, 3]", "top level: expected an object"},
-        {"missing duration", R"({"timeline": []})", "duration: required field is missing"},
-        {"missing timeline", R"({"duration": 2})", "timeline: required field is missing"},
-        {"wrong type", R"({"duration": "ten", "timeline": []})", "duration: expected a number"},
+         "1:14: duration: 1e999 is out of range (no number is larger than 1.8e+308, and every "
+         "field's own limit is far below)"},
+        {"not an object", "[1, 2, 3]", "1:1: top level: expected an object"},
+        {"missing duration", R"({"timeline": []})", "1:1: duration: required field is missing"},
+        {"missing timeline", R"({"duration": 2})", "1:1: timeline: required field is missing"},
+        {"wrong type", R"({"duration": "ten", "timeline": []})",
+         "1:14: duration: expected a number"},
         {"negative time step", With(R"("timeStep": -0.01)"),
-         "timeStep: must be greater than 0 (got -0.01)"},
-        {"zero time step", With(R"("timeStep": 0)"), "timeStep: must be greater than 0 (got 0)"},
-        {"too many steps", With(R"("timeStep": 1e-9)"), "timeStep: 1e-09 s over 2 s"},
+         "1:29: timeStep: must be greater than 0 (got -0.01)"},
+        {"zero time step", With(R"("timeStep": 0)"),
+         "1:29: timeStep: must be greater than 0 (got 0)"},
+        {"too many steps", With(R"("timeStep": 1e-9)"), "1:29: timeStep: 1e-09 s over 2 s"},
         {"short position", With(R"("actors": [{"name": "a", "position": [0, 0, 0]},
                                                {"name": "b", "position": [1, 2]}])"),
-         "actors[1].position: expected an array of 3 numbers"},
+         "2:74: actors[1].position: expected an array of 3 numbers"},
         {"missing position", With(R"("actors": [{"name": "a"}])"),
-         "actors[0].position: required field is missing"},
+         "1:28: actors[0].position: required field is missing"},
         {"misspelt field", With(R"("actors": [{"name": "a", "position": [0, 0, 0],
                                                 "eligable1": false}])"),
-         "actors[0].eligable1: unknown field"},
+         "2:49: actors[0].eligable1: unknown field; did you mean \"eligibilityTest1\"?"},
         {"type code out of range", With(R"("actors": [{"name": "a", "position": [0, 0, 0],
                                                         "typeCode": 256}])"),
-         "actors[0].typeCode: expected a whole number from 0 to 255"},
+         "2:69: actors[0].typeCode: expected a whole number from 0 to 255"},
         {"a second actor of one name", With(R"("actors": [{"name": "a", "position": [0, 0, 0]},
                                                            {"name": "a", "position": [1, 0, 0]}])"),
-         "actors[1].name: a second actor named \"a\""},
+         "2:69: actors[1].name: a second actor named \"a\""},
+        // Names that differ only in how their characters are written look the same everywhere:
+        // "J\u00f6rmungandr" with a composed o with diaeresis, and with o and a combining mark.
+        {"a second actor of one name written otherwise",
+         With(R"("actors": [{"name": "J\u00f6rmungandr", "position": [0, 0, 0]},
+                             {"name": "Jo\u0308rmungandr", "position": [1, 0, 0]}])"),
+         "2:39: actors[1].name: a second actor named \"Jo\xCC\x88rmungandr\": actors[0] has the "
+         "same name, written with other characters (the two are one once composed, Unicode NFC)"},
+        {"a second spell of one name written otherwise",
+         With(R"("spells": [{"name": "Jo\u0308rmungandr's breath"},
+                             {"name": "J\u00f6rmungandr's breath"}])"),
+         "2:39: spells[1].name: a second spell named \"J\xC3\xB6rmungandr's breath\": spells[0] "
+         "has the same name, written with other characters (the two are one once composed, "
+         "Unicode NFC)"},
+        {"a caster named otherwise",
+         R"({"duration": 2, "spells": [{"name": "fire"}],
+             "actors": [{"name": "J\u00f6rmungandr", "position": [0, 0, 0]}],
+             "timeline": [{"at": 0, "type": "cast", "spell": "fire",
+                           "caster": "Jo\u0308rmungandr"}]})",
+         "4:38: timeline[0].caster: no actor named \"Jo\xCC\x88rmungandr\"; did you mean "
+         "\"J\xC3\xB6rmungandr\", the same name written with other characters (the two are one "
+         "once composed, Unicode NFC)?"},
         {"unknown event type", R"({"duration": 2, "timeline": [{"at": 0, "type": "jump"}]})",
-         "timeline[0].type: unknown event type \"jump\""},
+         "1:48: timeline[0].type: unknown event type \"jump\""},
         {"event without time", R"({"duration": 2, "timeline": [{"type": "shoot"}]})",
-         "timeline[0].at: required field is missing"},
+         "1:30: timeline[0].at: required field is missing"},
         {"event after the end", R"({"duration": 2, "timeline": [{"at": 3, "type": "shoot"}]})",
-         "timeline[0].at: 3 is after the end of the scenario (duration 2)"},
+         "1:37: timeline[0].at: 3 is after the end of the scenario (duration 2)"},
         {"field of another event type",
          R"({"duration": 2, "timeline": [{"at": 0, "type": "shoot", "hold": 1}]})",
-         "timeline[0].hold: unknown field"},
+         "1:57: timeline[0].hold: unknown field; hold is a field of a press event, not of a shoot "
+         "event"},
         {"zero direction",
          R"({"duration": 2, "timeline": [{"at": 0, "type": "shoot", "direction": [0, 0, 0]}]})",
-         "timeline[0].direction: a direction must not be [0, 0, 0]"},
+         "1:70: timeline[0].direction: a direction must not be [0, 0, 0]"},
         {"unknown spell", R"({"duration": 2, "timeline": [{"at": 0, "type": "cast",
                                                            "spell": "frost"}]})",
-         "timeline[0].spell: no spell named \"frost\" in spells"},
+         "2:69: timeline[0].spell: no spell named \"frost\" in spells; there are none"},
         {"unknown caster", R"({"duration": 2, "spells": [{"name": "frost"}],
                                "timeline": [{"at": 0, "type": "cast", "spell": "frost",
                                              "caster": "mage"}]})",
-         "timeline[0].caster: no actor named \"mage\""},
+         "3:56: timeline[0].caster: no actor named \"mage\"; the caster is one of \"player\""},
         {"companion event without companion",
          R"({"duration": 2, "timeline": [{"at": 0, "type": "companion", "target": null}]})",
-         "timeline[0]: a companion event needs the companion plug-in"},
+         "1:30: timeline[0]: a companion event needs the companion plug-in"},
+        // What was most likely meant: a slip of one field, or a field of another object; or else
+        // what the object may hold.
+        {"a field that is a slip", With(R"("actors": [{"name": "a", "position": [0, 0, 0],
+                                                        "velocty": [1, 0, 0]}])"),
+         "2:57: actors[0].velocty: unknown field; did you mean \"velocity\"?"},
+        {"a field of the player on an actor",
+         With(R"("actors": [{"name": "a", "position": [0, 0, 0], "facing": [0, 1, 0]}])"),
+         "1:65: actors[0].facing: unknown field; facing is a field of player, not of an actor"},
+        {"a field that is a slip of two", With(R"("actors": [{"name": "a", "position": [0, 0, 0],
+                                                               "eligibilityTest": false}])"),
+         "2:64: actors[0].eligibilityTest: unknown field; an actor holds name, position, velocity, "
+         "typeCode, exclusionTest, scanExclusionTest, exclusionFlag, eligibilityTest1, "
+         "eligibilityTest2, aimNodeName, aimNodeHeight, hasSceneNode, hasAimNode, nullAimLink, "
+         "nullAimLinkNext, hasAimEntry, nullNameHolder, inActorList, radius and height"},
+        {"a field like none", With(R"("player": {"colour": "grey"})"),
+         "1:28: player.colour: unknown field; player holds position and facing"},
+        {"$schema below the top level", With(R"("spells": [{"name": "a", "$schema": "s.json"}])"),
+         "1:42: spells[0].$schema: unknown field; $schema is a field of the top level, not of a "
+         "spell"},
+        {"$schema that is no text", With(R"("$schema": 7)"), "1:28: $schema: expected a string"},
+        {"an event type that is a slip",
+         R"({"duration": 2, "timeline": [{"at": 0, "type": "shot"}]})",
+         "1:48: timeline[0].type: unknown event type \"shot\"; did you mean \"shoot\"?"},
+        {"a spell name that is a slip", R"({"duration": 2, "spells": [{"name": "firebolt"}],
+            "timeline": [{"at": 0, "type": "cast", "spell": "fireblot"}]})",
+         "2:61: timeline[0].spell: no spell named \"fireblot\" in spells; did you mean "
+         "\"firebolt\"?"},
+        {"a spell name like none",
+         R"({"duration": 2, "spells": [{"name": "firebolt"}, {"name": "ward"}],
+            "timeline": [{"at": 0, "type": "cast", "spell": "frost"}]})",
+         "2:61: timeline[0].spell: no spell named \"frost\" in spells; spells holds \"firebolt\" "
+         "and \"ward\""},
+        {"a companion's target that is a slip",
+         With(
+             R"("actors": [{"name": "wolf", "position": [0, 0, 0]}], "companion": {"target": "wolff"})"),
+         "1:94: companion.target: no actor named \"wolff\"; did you mean \"wolf\"?"},
+        {"a target like none of many actors",
+         With(R"("actors": [)" + Crowd(12) + R"(], "companion": {"target": "nobody"})"),
+         "1:549: companion.target: no actor named \"nobody\"; actors holds \"a0\", \"a1\", \"a2\", "
+         "\"a3\", \"a4\", \"a5\", \"a6\", \"a7\", ... (12 in all)"},
         // Every number that becomes a float has a bound, and the message names it.
         {"position out of range", With(R"("actors": [{"name": "a", "position": [0, 1e7, 0]}])"),
-         "actors[0].position[1]: 1e+07 is out of range (from -1e+06 to 1e+06)"},
+         "1:58: actors[0].position[1]: 1e+07 is out of range (from -1e+06 to 1e+06)"},
         {"velocity out of range",
          With(R"("actors": [{"name": "a", "position": [0, 0, 0], "velocity": [-3e38, 0, 0]}])"),
-         "actors[0].velocity[0]: -3e+38 is out of range (from -1e+06 to 1e+06)"},
+         "1:78: actors[0].velocity[0]: -3e+38 is out of range (from -1e+06 to 1e+06)"},
         {"player out of range", With(R"("player": {"position": [0, 0, 1e300]})"),
-         "player.position[2]: 1e+300 is out of range (from -1e+06 to 1e+06)"},
+         "1:47: player.position[2]: 1e+300 is out of range (from -1e+06 to 1e+06)"},
         {"aim height out of range",
          With(R"("actors": [{"name": "a", "position": [0, 0, 0], "aimNodeHeight": 2e6}])"),
-         "actors[0].aimNodeHeight: 2e+06 is out of range (from -1e+06 to 1e+06)"},
+         "1:82: actors[0].aimNodeHeight: 2e+06 is out of range (from -1e+06 to 1e+06)"},
         {"radius out of range",
          With(R"("actors": [{"name": "a", "position": [0, 0, 0], "radius": 1e39}])"),
-         "actors[0].radius: 1e+39 is out of range (at most 1e+06)"},
+         "1:75: actors[0].radius: 1e+39 is out of range (at most 1e+06)"},
         {"zero height", With(R"("actors": [{"name": "a", "position": [0, 0, 0], "height": 0}])"),
-         "actors[0].height: must be greater than 0 (got 0)"},
+         "1:75: actors[0].height: must be greater than 0 (got 0)"},
         {"shot speed out of range",
          R"({"duration": 2, "timeline": [{"at": 0, "type": "message"},
                                           {"at": 0, "type": "message"},
                                           {"at": 0, "type": "message"},
                                           {"at": 1, "type": "shoot", "speed": 1e39}]})",
-         "timeline[3].speed: 1e+39 is out of range (at most 1e+06)"},
+         "4:79: timeline[3].speed: 1e+39 is out of range (at most 1e+06)"},
         {"cast speed out of range", R"({"duration": 2, "spells": [{"name": "frost"}],
                                        "timeline": [{"at": 0, "type": "cast", "spell": "frost",
                                                      "speed": 1e308}]})",
-         "timeline[0].speed: 1e+308 is out of range (at most 1e+06)"},
+         "3:63: timeline[0].speed: 1e+308 is out of range (at most 1e+06)"},
         {"negative speed",
          R"({"duration": 2, "timeline": [{"at": 0, "type": "shoot", "speed": -5}]})",
-         "timeline[0].speed: must be greater than 0 (got -5)"},
+         "1:66: timeline[0].speed: must be greater than 0 (got -5)"},
         {"direction out of range",
          R"({"duration": 2, "timeline": [{"at": 0, "type": "shoot", "direction": [1e30, 0, 0]}]})",
-         "timeline[0].direction[0]: 1e+30 is out of range (from -1e+06 to 1e+06)"},
+         "1:71: timeline[0].direction[0]: 1e+30 is out of range (from -1e+06 to 1e+06)"},
         {"direction too short", With(R"("player": {"facing": [1e-30, 0, 1e-30]})"),
-         "player.facing: a direction must be at least 1e-06 long (got 1.41421e-30)"},
+         "1:38: player.facing: a direction must be at least 1e-06 long (got 1.41421e-30)"},
         {"hold out of range",
          R"({"duration": 2, "timeline": [{"at": 0, "type": "press", "hold": 1e5}]})",
-         "timeline[0].hold: 100000 is out of range (at most 10000)"},
+         "1:65: timeline[0].hold: 100000 is out of range (at most 10000)"},
         {"duration out of range, default time step", R"({"duration": 1e9, "timeline": []})",
-         "duration: 1e+09 is out of range (at most 10000)"},
+         "1:14: duration: 1e+09 is out of range (at most 10000)"},
         {"duration shorter than the default time step", R"({"duration": 0.01, "timeline": []})",
-         "duration: 0.01 s is shorter than one step (timeStep 0.0166667 s)"},
+         "1:14: duration: 0.01 s is shorter than one step (timeStep 0.0166667 s)"},
         {"time step longer than the duration", With(R"("timeStep": 3)"),
-         "timeStep: 3 s is longer than the duration (2 s)"},
+         "1:29: timeStep: 3 s is longer than the duration (2 s)"},
         // JSON would keep the last of two equal keys without a word.
         {"duplicate key", With(R"("actors": [{"name": "a", "position": [0, 0, 0]},
                                                {"name": "b", "position": [1, 0, 0], "name": "c"}])"),
-         "actors[1].name: duplicate key"},
-        {"duplicate key at the top", With(R"("duration": 3)"), "duration: duplicate key"},
+         "2:85: actors[1].name: duplicate key"},
+        {"duplicate key at the top", With(R"("duration": 3)"), "1:17: duration: duplicate key"},
         {"a number too large for JSON in an array",
          With(R"("actors": [{"name": "a", "position": [0, -1e400, 0]}])"),
-         "actors[0].position[1]: -1e400 is out of range (no number is larger than 1.8e+308, and "
-         "every field's own limit is far below)"},
+         "1:58: actors[0].position[1]: -1e400 is out of range (no number is larger than 1.8e+308, "
+         "and every field's own limit is far below)"},
         {"nesting too deep", std::string(65, '[') + std::string(65, ']'),
+         "1:65: [0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]"
          "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]"
-         "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]"
-         "[0][0][0][0][0][0]: objects and arrays nest more than 64 levels deep"},
+         "[0][0][0][0][0][0][0][0]: objects and arrays nest more than 64 levels deep"},
         // No control character reaches the terminal or the picture, escaped or not.
         {"escape sequence in a name",
          With(R"("actors": [{"name": "wolf\u001b[2J", "position": [0, 0, 0]}])"),
-         "actors[0].name: control character U+001B is not allowed in a string"},
+         "1:37: actors[0].name: control character U+001B is not allowed in a string"},
         {"NUL in the description", With(R"("description": "a\u0000b")"),
-         "description: control character U+0000 is not allowed in a string"},
+         "1:32: description: control character U+0000 is not allowed in a string"},
         {"DEL in a spell name", With("\"spells\": [{\"name\": \"frost\x7F\"}]"),
-         "spells[0].name: control character U+007F is not allowed in a string"},
+         "1:37: spells[0].name: control character U+007F is not allowed in a string"},
         {"C1 control in an aim node name",
          With("\"actors\": [{\"name\": \"a\", \"position\": [0, 0, 0], "
               "\"aimNodeName\": \"\xC2\x9B"
               "2J\"}]"),
-         "actors[0].aimNodeName: control character U+009B is not allowed in a string"},
+         "1:80: actors[0].aimNodeName: control character U+009B is not allowed in a string"},
         {"control character in a key", With(R"("actors": [{"na\u001bme": "a"}])"),
-         "actors[0]: a key holds control character U+001B"},
+         "1:29: actors[0]: a key holds control character U+001B"},
         {"invalid UTF-8", With("\"name\": \"wolf\xFF\""),
-         "invalid JSON at line 1, column 30: a byte that is not UTF-8 (0xFF) in a string"},
+         "1:30: invalid JSON: a byte that is not UTF-8 (0xFF) in a string"},
         // A name must show something; messages quote at most 40 characters of any value.
         {"blank actor name", With(R"("actors": [{"name": " \u3000 ", "position": [0, 0, 0]}])"),
-         "actors[0].name: a name needs a character that shows, not only blanks (got \" \u3000 \")"},
+         "1:37: actors[0].name: a name needs a character that shows, not only blanks (got \" "
+         "\u3000 \")"},
         {"invisible spell name", With(R"("spells": [{"name": "\u200b\u2060"}])"),
-         "spells[0].name: a name needs a character that shows, not only blanks (got "
+         "1:37: spells[0].name: a name needs a character that shows, not only blanks (got "
          "\"\\u200B\\u2060\")"},
         {"empty scenario name", With(R"("name": "")"),
-         "name: a name needs a character that shows, not only blanks (got \"\")"},
+         "1:25: name: a name needs a character that shows, not only blanks (got \"\")"},
         {"unknown event type of a megabyte",
          R"({"duration": 2, "timeline": [{"at": 0, "type": ")" + std::string(1 << 20, 'x') +
              R"("}]})",
-         "timeline[0].type: unknown event type \"" + std::string(40, 'x') + "...\" (expected"},
+         "1:48: timeline[0].type: unknown event type \"" + std::string(40, 'x') +
+             "...\" (expected"},
         {"unknown field of a megabyte", With("\"" + std::string(1 << 20, 'k') + "\": 1"),
-         std::string(40, 'k') + "...: unknown field"},
+         "1:17: " + std::string(40, 'k') +
+             "...: unknown field; the top level holds $schema, name, description, duration, "
+             "timeStep, player, companion, actors, unresolvedHandles, spells and timeline"},
+        // What JSON does not have, but a person may well write.
+        {"a comment", "{\"duration\": 2, // seconds\n\"timeline\": []}",
+         "1:17: invalid JSON: expected a key in double quotes, found a comment ('//'): JSON has no "
+         "comments; a note can go in the scenario's \"description\""},
+        {"a hexadecimal number", With(R"("actors": [{"name": "a", "position": [0, 0, 0],
+                                                      "typeCode": 0x3E}])"),
+         "2:67: actors[0].typeCode: 0x3E is hexadecimal, and JSON numbers are decimal: write 62 "
+         "(or the string \"0x3E\", where a field takes a whole number)"},
+        {"saved as UTF-16 without a byte order mark", std::string("{\0}\0", 4),
+         "1:1: saved as UTF-16 (a NUL byte in every second byte): save it as UTF-8"},
         // The document is the whole file, and a scenario is text.
         {"text after the document", R"({"duration": 2, "timeline": []} x)",
-         "invalid JSON at line 1, column 33: more text after the JSON document: 'x'"},
+         "1:33: invalid JSON: more text after the JSON document: 'x'"},
         {"a second document", "{\"duration\": 2, \"timeline\": []}\n\n{}",
-         "invalid JSON at line 3, column 1: more text after the JSON document: '{'"},
+         "3:1: invalid JSON: more text after the JSON document: '{'"},
         {"NUL after the document", R"({"duration": 2, "timeline": []})" + std::string(1, '\0'),
-         "invalid JSON at line 1, column 32: a NUL byte (a scenario is text)"},
+         "1:32: invalid JSON: a NUL byte (a scenario is text)"},
         {"NUL in a key", R"({"duration": 2, "na)" + std::string(1, '\0') + R"(me": 1})",
-         "invalid JSON at line 1, column 20: a NUL byte (a scenario is text)"},
+         "1:20: invalid JSON: a NUL byte (a scenario is text)"},
         {"overlapping presses", R"({"duration": 9, "timeline": [
                                       {"at": 0, "type": "press", "hold": 3},
                                       {"at": 1, "type": "press", "hold": 1}]})",
-         "timeline[1].at: the control is still held by timeline[0] until 3 s"},
+         "3:46: timeline[1].at: the control is still held by timeline[0] until 3 s"},
     };
     SandboxProcess process;
     for (const Case& c : cases) {
@@ -198,10 +287,14 @@ TEST(MalformedScenario, EachGivesItsMessageAndExitCodeAndNoReport) {
         process.Write("bad.json", c.text);
         const ProgramRun run = process.Start({"bad.json"});
         EXPECT_EQ(run.exitCode, kBadScenario);
-        EXPECT_THAT(run.err, testing::StartsWith("veerbolt-sandbox: bad.json: " + c.message));
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-        EXPECT_LT(run.err.size(), 400u);
-        EXPECT_FALSE(HasControlCharacter(run.err.substr(0, run.err.size() - 1))) << run.err;
+        EXPECT_THAT(run.err, testing::StartsWith("veerbolt-sandbox: bad.json:" + c.message));
+        // The message, the line of the file and the caret.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << run.err;
+        EXPECT_THAT(run.err, testing::MatchesRegex(".*\n +[0-9]+ \\| [^\n]*\n +\\| +\\^\n"));
+        EXPECT_LT(run.err.size(), 800u);
+        std::string lines = run.err;
+        std::erase(lines, '\n');
+        EXPECT_FALSE(HasControlCharacter(lines)) << run.err;
         EXPECT_EQ(run.out, "");
     }
 }
@@ -245,7 +338,11 @@ TEST(MalformedScenario, AnOldFieldNameIsReadWithANoteAndBesideItsNewNameIsAnErro
         const ProgramRun unset = play(scenario(rename, ""));
         const ProgramRun renamed = play(scenario(rename, newField));
         const ProgramRun old = play(scenario(rename, oldField));
-        const ProgramRun both = play(scenario(rename, oldField + newField));
+        const std::string bothText = scenario(rename, oldField + newField);
+        const ProgramRun both = play(bothText);
+        // At the old name's key.
+        const std::string place =
+            "1:" + std::to_string(bothText.find("\"" + std::string(rename.oldName) + "\"") + 1);
 
         EXPECT_EQ(renamed.exitCode, 0) << renamed.err;
         EXPECT_EQ(renamed.err, "");
@@ -255,10 +352,90 @@ TEST(MalformedScenario, AnOldFieldNameIsReadWithANoteAndBesideItsNewNameIsAnErro
         EXPECT_EQ(old.err, "veerbolt-sandbox: mine.json: " + path + " is now " + rename.newName +
                                "; the old name is read until the next version\n");
         EXPECT_EQ(both.exitCode, kBadScenario);
-        EXPECT_EQ(both.err, "veerbolt-sandbox: mine.json: " + path + ": the old name of " +
-                                rename.newName + ", which is given too: keep only " +
-                                rename.newName + "\n");
+        EXPECT_THAT(both.err, testing::StartsWith("veerbolt-sandbox: mine.json:" + place + ": " +
+                                                  path + ": the old name of " + rename.newName +
+                                                  ", which is given too: keep only " +
+                                                  rename.newName + "\n"));
         EXPECT_EQ(both.out, "");
+    }
+}
+
+// The scenario errors that docs/sandbox.md quotes are the program's, word for word: each is made
+// from the docs' own example scenario, which plays, with one change.
+enum Quoted {
+    Plays,     // no error: the change is one the docs say is fine
+    Whole,     // the docs quote the whole message
+    FirstLine, // the docs quote its first line
+};
+
+TEST(MalformedScenario, EveryScenarioErrorTheDocsQuoteIsTheProgramsWordForWord) {
+    const std::string docs = ReadText(VEERBOLT_SANDBOX_DOCS);
+    const std::string writing = docs.substr(docs.find("## Writing a scenario"));
+    const std::size_t open = writing.find("```json\n") + 8;
+    const std::string example = writing.substr(open, writing.find("```", open) - open);
+    std::string shots = "\"timeline\": [\n";
+    for (int i = 0; i < 100000; ++i) {
+        shots += std::string(i > 0 ? ",\n" : "") + R"(    { "at": 1, "type": "shoot" })";
+    }
+    const struct {
+        std::string from;
+        std::string to;
+        Quoted quoted;
+        bool utf16 = false; // the file saved as UTF-16, with its byte order mark
+    } changes[] = {
+        {"", "", Plays},
+        {"[-200, 900, 0]", "[-200, 900]", Whole},
+        {R"("type": "shoot")", R"("type": "jump")", FirstLine},
+        {R"("speed": 1200)", R"("speed": 1e39)", FirstLine},
+        {R"("duration": 3)", R"("duration": 1e9)", FirstLine},
+        {R"("duration": 3,)", R"("duration": 3, "timeStep": 5,)", FirstLine},
+        {R"({ "name": "wolf",)", R"({ "name": "wolf", "name": "wolf",)", FirstLine},
+        {R"("exclusionTest": true },)", R"("exclusionTest": true })", FirstLine},
+        {R"("name": "ghost")", R"("name": "ghost\u001b[2J")", FirstLine},
+        {R"({ "at": 1.5, "type": "cast", "spell": "firebolt", "speed": 1200 })",
+         R"({ "at": 0.6, "type": "press", "hold": 2.2 },
+    { "at": 2.799999, "type": "press", "hold": 0.1 })",
+         FirstLine},
+        {R"({ "at": 1.5, "type": "cast", "spell": "firebolt", "speed": 1200 })",
+         R"({ "at": 0.6, "type": "press", "hold": 2.2 },
+    { "at": 2.8, "type": "press", "hold": 0.1 })",
+         Plays},
+        {R"("duration": 3,)", R"("duration": 3, // seconds)", FirstLine},
+        {R"("exclusionTest": true)", R"("typeCode": 0x1F)", FirstLine},
+        {"", "", FirstLine, true},
+        {R"("velocity")", R"("velocty")", FirstLine},
+        {R"("exclusionTest": true)", R"("facing": [0, 1, 0])", FirstLine},
+        {R"("speed": 1200)", R"("speed": 1200, "hold": 2)", FirstLine},
+        {R"("aimNodeHeight": 50)", R"("colour": "grey")", FirstLine},
+        {R"("type": "shoot")", R"("type": "shot")", FirstLine},
+        {R"("spell": "firebolt")", R"("spell": "fireblot")", FirstLine},
+        {example.substr(example.find("\"timeline\"")), shots + "\n  ]\n}\n", FirstLine},
+    };
+    SandboxProcess process;
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.to.substr(0, 60));
+        std::string text = example;
+        const std::size_t at = text.find(change.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, change.from.size(), change.to);
+        if (change.utf16) {
+            std::string utf16 = "\xFF\xFE";
+            for (const char c : text) {
+                utf16 += std::string{c, '\0'}; // the example is ASCII
+            }
+            text = utf16;
+        }
+        process.Write("mine.json", text);
+        const ProgramRun run = process.Start({"mine.json"});
+        if (change.quoted == Plays) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, kBadScenario);
+        const std::string quoted =
+            change.quoted == Whole ? run.err : run.err.substr(0, run.err.find('\n'));
+        EXPECT_THAT(docs, testing::HasSubstr(quoted));
     }
 }
 
@@ -304,12 +481,20 @@ TEST(MalformedScenario, FilesThatCannotBeReadAndBadCommandLines) {
         {{"--print-default", "mine.json"},
          2,
          "veerbolt-sandbox: --print-default prints the built-in scenario and takes nothing else"},
+        {{"--print-schema", "--quiet"},
+         2,
+         "veerbolt-sandbox: --print-schema prints the scenario's schema and takes nothing else"},
         {{"--open"}, 2, "veerbolt-sandbox: --open opens the replay page: give --html FILE too"},
         {{"--svg-at", "1"}, 2, "veerbolt-sandbox: --svg-at requires --svg"},
         {{"--svg", "x.svg", "--svg-at", "nan"},
          2,
          "veerbolt-sandbox: --svg-at: expects a moment from 0 to the scenario's duration, in "
          "seconds, not nan"},
+        // A microsecond past the end, as the scenario's times are compared: the message writes
+        // both to the microsecond, so the reason never reads as the moment refused.
+        {{"--svg", "x.svg", "--svg-at", "10.000001"},
+         2,
+         "veerbolt-sandbox: --svg-at 10.000001: the scenario ends at 10 s"},
         // As from an unset variable in a script: not the start of the scenario.
         {{"--svg", "x.svg", "--svg-at", ""},
          2,
@@ -329,6 +514,15 @@ TEST(MalformedScenario, FilesThatCannotBeReadAndBadCommandLines) {
     }
 }
 
+// The built-in scenario as --print-default prints it: scenarios/default.json, naming the schema
+// beside it rather than above.
+std::string PrintedDefault() {
+    std::string text = ReadText(VEERBOLT_SANDBOX_SCENARIOS "/default.json");
+    const std::string shipped = R"("$schema": "../scenario.schema.json")";
+    text.replace(text.find(shipped), shipped.size(), R"("$schema": "scenario.schema.json")");
+    return text;
+}
+
 TEST(MalformedScenario, StandardOutputIsTakenWhereItIsAskedFor) {
     SandboxProcess process;
     const struct {
@@ -336,7 +530,8 @@ TEST(MalformedScenario, StandardOutputIsTakenWhereItIsAskedFor) {
         std::string out; // how it starts
     } cases[] = {
         {{"--version"}, "veerbolt-sandbox " VEERBOLT_VERSION " (plays a Veerbolt module in a "},
-        {{"--print-default"}, ReadText(VEERBOLT_SANDBOX_SCENARIOS "/default.json")},
+        {{"--print-default"}, PrintedDefault()},
+        {{"--print-schema"}, ReadText(VEERBOLT_SANDBOX_SCHEMA)},
         {{"--csv", "-"}, "time,projectile,kind,x,y,z,vx,vy,vz,steered,target\n"},
         {{"--json", "-", "--csv", "rows.csv"}, "{\n"},
     };
@@ -362,8 +557,12 @@ TEST(MalformedScenario, StandardInputIsReadUpToTheLimit) {
     process.Write("bad.json", With(R"("timeStep": 0)"));
     const ProgramRun bad = process.StartInShell("", {"-"}, "bad.json");
     EXPECT_EQ(bad.exitCode, kBadScenario);
-    EXPECT_EQ(bad.err, "veerbolt-sandbox: standard input: timeStep: must be greater than 0 (got "
-                       "0)\n");
+    EXPECT_EQ(bad.err,
+              "veerbolt-sandbox: standard input:1:29: timeStep: must be greater than 0 "
+              "(got 0)\n"
+              "    1 | {\"duration\": 2, \"timeStep\": 0, \"timeline\": [{\"at\": 0, \"type\": "
+              "\"message\"}]}\n"
+              "      |                             ^\n");
 
     process.Write("good.json", With(R"("timeStep": 0.5)"));
     const ProgramRun good = process.StartInShell("", {"-"}, "good.json");

@@ -275,6 +275,14 @@ TEST(Pictures, NamesNeverCoverEachOtherInEitherView) {
     }
 }
 
+// A moment within a microsecond past the end is the end, as the scenario's times are compared.
+TEST(Pictures, AMomentWithinAMicrosecondOfTheEndIsTheEnd) {
+    SandboxProcess process;
+    ASSERT_EQ(process.Start({"--svg", "end.svg", "--svg-at", "10"}).exitCode, 0);
+    ASSERT_EQ(process.Start({"--svg", "past.svg", "--svg-at", "10.0000004"}).exitCode, 0);
+    EXPECT_EQ(ReadText(process.Folder() / "past.svg"), ReadText(process.Folder() / "end.svg"));
+}
+
 // The picture of a moment shows a projectile from the moment it is launched to the moment it ends,
 // as the report gives them: nothing of it a quarter of a step before its launch, its dot a quarter
 // after; its dot a quarter of a step before its end, its cross or circle a quarter after.

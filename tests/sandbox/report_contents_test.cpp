@@ -301,15 +301,15 @@ std::size_t Columns(const std::string& text) {
     return columns;
 }
 
-// Names in any script, with hidden characters and of any length: every output shows them escaped
-// and cut alike, the report's columns line up as a terminal draws them, and the JSON keeps each
-// name exact.
+// Names in any script, with combining marks, hidden characters and of any length: every output
+// shows them escaped and cut alike, the report's columns line up as a terminal draws them, and the
+// JSON keeps each name exact, as it was written (a mark that composes stays a mark).
 TEST(ReportContents, NamesOfAnyScriptAndLengthAreShownSafelyAndInLine) {
     const std::string longName(100000, 'n');
-    const std::string names[] = {"J\u00F6rmungandr",        "Jo\u0308rmungandr",
+    const std::string names[] = {"J\u00F6rmungandr",        "Njo\u0308rd",
                                  "\u72FC\u72FC\u72FC",      "gh\u200Bost",
                                  "w\u202Eolf, the nearest", longName};
-    const std::string shown[] = {"J\u00F6rmungandr",         "Jo\u0308rmungandr",
+    const std::string shown[] = {"J\u00F6rmungandr",         "Njo\u0308rd",
                                  "\u72FC\u72FC\u72FC",       "gh\\u200Bost",
                                  "w\\u202Eolf, the nearest", std::string(31, 'n') + "\u2026"};
     std::string actors;

@@ -35,16 +35,22 @@ fs::path SandboxProcess::Write(const std::string& name, const std::string& text)
 }
 
 ProgramRun SandboxProcess::Start(const std::vector<std::string>& arguments) const {
-    return Run("", arguments, nullptr);
+    return Run("", VEERBOLT_SANDBOX_PATH, arguments, nullptr);
 }
 
 ProgramRun SandboxProcess::StartInShell(const std::string& setup,
                                         const std::vector<std::string>& arguments,
                                         const std::string& input) const {
-    return Run(setup, arguments, &input);
+    return Run(setup, VEERBOLT_SANDBOX_PATH, arguments, &input);
 }
 
-ProgramRun SandboxProcess::Run(const std::string& setup, const std::vector<std::string>& arguments,
+ProgramRun SandboxProcess::StartTool(const std::string& program,
+                                     const std::vector<std::string>& arguments) const {
+    return Run("", program, arguments, nullptr);
+}
+
+ProgramRun SandboxProcess::Run(const std::string& setup, const std::string& program,
+                               const std::vector<std::string>& arguments,
                                const std::string* input) const {
     const fs::path out = folder_ / ".stdout";
     const fs::path err = folder_ / ".stderr";
@@ -52,7 +58,7 @@ ProgramRun SandboxProcess::Run(const std::string& setup, const std::vector<std::
     if (!setup.empty()) {
         command += setup + "; ";
     }
-    command += "exec " + ShellQuoted(VEERBOLT_SANDBOX_PATH);
+    command += "exec " + ShellQuoted(program);
     for (const std::string& argument : arguments) {
         command += " " + ShellQuoted(argument);
     }

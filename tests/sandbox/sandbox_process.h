@@ -31,10 +31,14 @@ public:
     // input.
     ProgramRun StartInShell(const std::string& setup, const std::vector<std::string>& arguments,
                             const std::string& input) const;
+    // Runs another program in the scratch folder, such as a tool that checks what the sandbox
+    // wrote.
+    ProgramRun StartTool(const std::string& program,
+                         const std::vector<std::string>& arguments) const;
 
 private:
-    ProgramRun Run(const std::string& setup, const std::vector<std::string>& arguments,
-                   const std::string* input) const;
+    ProgramRun Run(const std::string& setup, const std::string& program,
+                   const std::vector<std::string>& arguments, const std::string* input) const;
 
     fs::path folder_;
 };

@@ -1,11 +1,10 @@
 // A scenario is refused before it is played when it could give more than the sandbox keeps: too
-// many actors, too many scan verdicts, too many projectile updates. The message says what it
-// could give and the bound.
+// many actors, too many scan verdicts, too many projectile updates. The message blames the field
+// and says what it could give and the bound.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "sandbox/scenario/scenario_error.h"
 #include "sandbox/scenario/scenario_limits.h"
 #include "sandbox/scenario/scenario_size.h"
 
@@ -48,16 +47,14 @@ TEST(ScenarioSize, WhatCouldGiveMoreThanTheSandboxKeepsIsRefusedUpFront) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::optional<SizeProblem> problem = FindSizeProblem(c.scenario);
         if (*c.message == '\0') {
-            EXPECT_NO_THROW(CheckScenarioSize(c.scenario));
+            EXPECT_FALSE(problem) << problem->what;
             continue;
         }
-        try {
-            CheckScenarioSize(c.scenario);
-            ADD_FAILURE() << "accepted";
-        } catch (const ScenarioError& error) {
-            EXPECT_THAT(error.what(), testing::HasSubstr(c.message));
-        }
+        ASSERT_TRUE(problem) << "accepted";
+        EXPECT_THAT(std::string(problem->field) + ": " + problem->what,
+                    testing::HasSubstr(c.message));
     }
 }
 
