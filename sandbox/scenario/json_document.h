@@ -7,7 +7,8 @@
 // a ScenarioError: a syntax error names its line and column, any other the value's path
 // (`actors[1].name: duplicate key`). A message quotes at most kMaxQuotedCharacters of the text.
 //
-// The text is at most kMaxScenarioBytes, as the scenario's reader bounds it (scenario_file.h).
+// The text is at most kMaxScenarioBytes, as the scenario's reader bounds it (scenario_file.h), or
+// the few more that a replay page's carried scenario takes in base64 (kMaxPageReadBytes).
 // The values point into the text where they can, so the text must outlive the document.
 
 #include <cstddef>

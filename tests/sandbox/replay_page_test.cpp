@@ -291,5 +291,84 @@ TEST_F(ReplayPage, NamesCannotBreakOutOfThePageScript) {
     EXPECT_THAT(dom, testing::HasSubstr("Veerbolt replay: &lt;/script&gt;&lt;script&gt;"));
 }
 
+// A page carries the scenario that made it: its Save control gives back the very bytes, named as
+// the scenario's file (the built-in one's and one from standard input too), and both the saved
+// file and the page itself play to the same page and report. The file's scenario has no name of
+// its own, so the file's shows, and names that would end the page's script.
+TEST_F(ReplayPage, SavesTheScenarioItCarriesWhichPlaysToTheSamePageAndReport) {
+    const std::string unnamed = R"({"duration": 1,
+  "actors": [{"name": "</script><!-- Zoë 狼", "position": [0, 800, 0]}],
+  "timeline": [{"at": 0, "type": "message"}, {"at": 0.1, "type": "shoot"}]}
+)";
+    const std::string named = R"({"name": "piped", "duration": 0.5, "timeline": []})";
+    process_.Write("my hunt.json", unnamed);
+    process_.Write("piped.json", named);
+    const struct {
+        const char* source; // "" for the built-in scenario
+        bool standardInput;
+        std::string scenario;
+        const char* savedAs;
+    } cases[] = {
+        {"my hunt.json", false, unnamed, "my hunt.json"},
+        {"", false, ReadText(VEERBOLT_SANDBOX_SCENARIOS "/default.json"), "default.json"},
+        {"piped.json", true, named, "scenario.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.savedAs);
+        // Plays into NAME.html and NAME.json; gives what it printed.
+        auto play = [&](const std::string& input, bool standardInput, const std::string& name) {
+            std::vector<std::string> arguments{"--html", name + ".html", "--json", name + ".json",
+                                               "--quiet"};
+            if (!input.empty()) {
+                arguments.insert(arguments.begin(), standardInput ? "-" : input);
+            }
+            const ProgramRun run = standardInput ? process_.StartInShell("", arguments, input)
+                                                 : process_.Start(arguments);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            return run.out;
+        };
+        const std::string report = play(c.source, c.standardInput, "first");
+        const std::string page = ReadText(process_.Folder() / "first.html");
+        const std::string written = ReadText(process_.Folder() / "first.json");
+
+        // The user presses Save. What it hands the browser to download, the file's name and its
+        // bytes, is caught on the way (a real download can keep a headless browser from ending).
+        std::string html = page;
+        html.replace(html.rfind("</body>"), 7, R"(<script>
+{
+  let blob = null, name = null;
+  const make = URL.createObjectURL;
+  URL.createObjectURL = (b) => { blob = b; return make.call(URL, b); };
+  HTMLAnchorElement.prototype.click = function () { name = this.download; };
+  document.getElementById("save").click();
+  blob.arrayBuffer().then((buffer) => {
+    const pre = document.createElement("pre");
+    pre.id = "saved";
+    pre.textContent = JSON.stringify({ name, bytes: [...new Uint8Array(buffer)] });
+    document.body.append(pre);
+  });
+}
+</script></body>)");
+        const std::string dom = browser_.DumpDom(FileUrl(process_.Write("save.html", html), ""));
+        const std::string tag = "<pre id=\"saved\">";
+        const std::size_t at = dom.find(tag);
+        ASSERT_NE(at, std::string::npos) << "nothing saved";
+        const std::size_t from = at + tag.size();
+        const json saved = json::parse(dom.substr(from, dom.find("</pre>", from) - from));
+        EXPECT_EQ(saved["name"], c.savedAs);
+        const std::vector<unsigned char> bytes = saved["bytes"];
+        const std::string file(bytes.begin(), bytes.end());
+        EXPECT_EQ(file, c.scenario);
+        const fs::path savedFile = process_.Write(c.savedAs, file);
+
+        for (const fs::path& input : {savedFile, process_.Folder() / "first.html"}) {
+            SCOPED_TRACE(input.filename().string());
+            EXPECT_EQ(play(input.string(), false, "again"), report);
+            EXPECT_EQ(ReadText(process_.Folder() / "again.html"), page);
+            EXPECT_EQ(ReadText(process_.Folder() / "again.json"), written);
+        }
+    }
+}
+
 } // namespace
 } // namespace sandbox_test

@@ -461,6 +461,7 @@ function wireControls() {
   $("time").addEventListener("input", (e) => { state.playing = false; seek(Number(e.target.value)); });
   $("speed").addEventListener("change", (e) => { state.speed = Number(e.target.value); });
   $("reset").addEventListener("click", () => { resetCamera(); draw(); });
+  $("save").addEventListener("click", saveScenario);
   document.addEventListener("keydown", (e) => {
     if (e.target instanceof HTMLSelectElement || e.target instanceof HTMLInputElement) return;
     const keys = { " ": () => play(!state.playing), ArrowLeft: () => step(-1), ArrowRight: () => step(1),
@@ -520,6 +521,21 @@ function legend() {
     span.append(mark, entry.text);
     box.append(span);
   }
+}
+
+// The scenario that made the page, which it carries: given back as the file it came from.
+function saveScenario() {
+  const carried = JSON.parse($("replay-scenario").textContent);
+  const text = atob(carried.base64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([bytes], { type: "application/json" }));
+  link.download = carried.file;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
 // #t=SECONDS: that moment of game time, paused.
