@@ -201,6 +201,47 @@ TEST_F(ReplayPage, ShowsHomingAsTheLastNotificationLeftIt) {
     }
 }
 
+// Whatever follows #t=, the page opens at a moment the scenario has: the number as far as it
+// reads as one (a link pasted before a full stop), held within the scenario, or else the start;
+// and the clock, the link, the homing badge and the drawing all show that moment.
+TEST_F(ReplayPage, OpensAtAMomentItHasWhateverTheLinkSays) {
+    Play();
+    const json report = json::parse(ReadText(process_.Folder() / "page.json"));
+    const double duration = report["duration"];
+    const struct {
+        const char* fragment;
+        double time;
+    } cases[] = {
+        {"#t=5.9.", 5.9},     {"#t=5..9", 5.0},      {"#t=.", 0.0},
+        {"#t=", 0.0},         {"#t=soon", 0.0},      {"#t=-3", 0.0},
+        {"#t=1e9", duration}, {"#t=6.25&z=2", 6.25}, {"#t=Infinity", duration},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        const std::string dom = browser_.DumpDom(FileUrl(page_, c.fragment));
+        const json probe = PageProbe(dom);
+        ASSERT_TRUE(probe.is_object());
+        EXPECT_EQ(probe["errors"], json::array());
+        EXPECT_DOUBLE_EQ(probe["time"].get<double>(), c.time);
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.3f", c.time);
+        EXPECT_THAT(dom, testing::HasSubstr(std::string(">") + shown + " s</output>"));
+        EXPECT_THAT(dom, testing::HasSubstr(std::string("href=\"#t=") + shown + "\""));
+        bool off = false;
+        for (const json& notice : report["notifications"]) {
+            if (notice["time"].get<double>() <= c.time) {
+                off = notice["text"].get<std::string>().find("disabled") != std::string::npos;
+            }
+        }
+        EXPECT_THAT(dom, testing::HasSubstr(off ? ">homing off<" : ">homing on<"));
+        int actors = 0;
+        for (const json& item : probe["items"]["top"]) {
+            actors += item["shape"] == "disc" ? 1 : 0;
+        }
+        EXPECT_EQ(actors, 5) << "every actor is drawn";
+    }
+}
+
 TEST_F(ReplayPage, TwoMomentsLookDifferent) {
     Play();
     const fs::path early = *scratch_ / "early.png";

@@ -17,7 +17,8 @@ const MARGIN = { left: style.viewMarginLeft, right: style.viewMarginRight, top: 
 
 const state = { time: 0, playing: false, speed: 1, hover: -1 };
 
-function clampTime(t) { return Math.min(Math.max(t, 0), data.duration); }
+// A moment the scenario has: within it, and the start for what is no number.
+function clampTime(t) { return Number.isNaN(t) ? 0 : Math.min(Math.max(t, 0), data.duration); }
 
 function motionPoint(m, i) { return [m.points[3 * i], m.points[3 * i + 1], m.points[3 * i + 2]]; }
 
@@ -538,11 +539,15 @@ function saveScenario() {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
-// #t=SECONDS: that moment of game time, paused.
+// #t=SECONDS: that moment of game time, paused. Whatever follows "t=" opens a moment the scenario
+// has: the number as far as it reads as one (a link pasted before a full stop ends "5.9."), held
+// within the scenario, or else the start.
 function openAtHash() {
-  const match = /(?:^#|&)t=([0-9.]+)/.exec(location.hash);
-  if (match) { state.playing = false; seek(Number(match[1])); return true; }
-  return false;
+  const match = /(?:^#|&)t=([^&]*)/.exec(location.hash);
+  if (!match) return false;
+  state.playing = false;
+  seek(parseFloat(match[1]));
+  return true;
 }
 
 function start() {
