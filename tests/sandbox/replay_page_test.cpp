@@ -390,12 +390,9 @@ TEST_F(ReplayPage, SavesTheScenarioItCarriesWhichPlaysToTheSamePageAndReport) {
   });
 }
 </script></body>)");
-        const std::string dom = browser_.DumpDom(FileUrl(process_.Write("save.html", html), ""));
-        const std::string tag = "<pre id=\"saved\">";
-        const std::size_t at = dom.find(tag);
-        ASSERT_NE(at, std::string::npos) << "nothing saved";
-        const std::size_t from = at + tag.size();
-        const json saved = json::parse(dom.substr(from, dom.find("</pre>", from) - from));
+        const json saved =
+            PreJson(browser_.DumpDom(FileUrl(process_.Write("save.html", html), "")), "saved");
+        ASSERT_TRUE(saved.is_object()) << "nothing saved";
         EXPECT_EQ(saved["name"], c.savedAs);
         const std::vector<unsigned char> bytes = saved["bytes"];
         const std::string file(bytes.begin(), bytes.end());
