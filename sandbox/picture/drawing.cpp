@@ -61,7 +61,7 @@ private:
         return point;
     }
 
-    std::optional<DrawItem> Item(const Figure& f) const {
+    std::optional<DrawItem> Item(const Figure& f) {
         if (time_ < f.from || time_ >= f.until || (f.with && !drawn_[*f.with]) || f.atPointer) {
             return std::nullopt; // (a picture has no pointer)
         }
@@ -135,7 +135,23 @@ private:
         }
         item.corners = f.corners;
         Points(f, item);
+        if (f.box && !Shown(*f.box, choice, item)) {
+            return std::nullopt;
+        }
         return item;
+    }
+
+    // A label shows while it is whole inside the view and covers no label shown before it.
+    bool Shown(TextBox text, const Choice* choice, const DrawItem& item) {
+        if (choice != nullptr && choice->width) {
+            text.width = *choice->width;
+        }
+        const LabelBox label = LabelBox::At(item.x, item.y, item.anchor, text);
+        if (!label.Inside(box_.width, box_.height) || !labels_.Free(label)) {
+            return false;
+        }
+        labels_.Take(label);
+        return true;
     }
 
     void Points(const Figure& f, DrawItem& item) const {
@@ -163,6 +179,7 @@ private:
     const double time_;
     const ViewBox& box_;
     std::vector<std::optional<DrawItem>> drawn_;
+    LabelSpace labels_; // the labels shown so far
 };
 
 Drawing Draw(const Scene& scene, const Figures& figures, double time) {

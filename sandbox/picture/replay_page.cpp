@@ -133,6 +133,8 @@ public:
         json.Key("fy");
         json.Number(scene_.axes.fy, 12);
         json.EndObject();
+        json.Key("gridNumberWidth");
+        json.Number(scene_.gridNumberWidth, kPixelDecimals);
         json.Key("gridSteps");
         json.BeginArray(true);
         for (const double step : RoundSteps()) {
