@@ -55,6 +55,7 @@ std::string FarWorldScenario() {
     return R"({"name": "far and wide", "duration": 3,
 "actors": [{"name": "distant", "position": [0, 1000000, 0]},
            {"name": "aside", "position": [-700000, 0, 0], "exclusionTest": true},
+           {"name": "behind", "position": [1000000, -700000, 0], "exclusionTest": true},
            {"name": "above", "position": [0, 800, 700000], "exclusionTest": true}],
 "timeline": [{"at": 0, "type": "message"}, {"at": 0.1, "type": "shoot"},
              {"at": 0.5, "type": "shoot", "speed": 1000000}]})";

@@ -11,8 +11,9 @@ namespace sandbox_test {
 // many spots among the names; and a row of two dozen passed-over actors behind them.
 std::string CrowdScenario();
 
-// One actor a million units ahead, one 700,000 units to the left, one 700,000 up, and arrows
-// that fly to the far one: grid numbers of seven digits and a minus, and the player at the
+// One actor a million units ahead, one 700,000 units to the left, one a million to the right and
+// 700,000 behind, one 700,000 up, and arrows that fly to the far one: grid numbers of seven
+// digits and a minus along both axes ("-1000000" left of the top view), and the player at the
 // bottom of the side view.
 std::string FarWorldScenario();
 

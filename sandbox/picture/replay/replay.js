@@ -340,7 +340,7 @@ function grid(ctx, name, view) {
     ctx.beginPath(); ctx.moveTo(MARGIN.left, y); ctx.lineTo(MARGIN.left + w, y); ctx.stroke();
     const text = String(Math.round(v) + 0);
     ctx.fillText(text, MARGIN.left - style.gridNumberLeft, y + style.gridNumberDy, room);
-    numbers.push({ text, x: MARGIN.left - style.gridNumberLeft, y: y + style.gridNumberDy, align: "right", room });
+    numbers.push({ text, x: MARGIN.left - style.gridNumberLeft, y: y + style.gridNumberDy, align: "right" });
   }
   gridNumbers[name] = numbers;
   return step;
@@ -471,11 +471,12 @@ function writeProbe() {
     }
   }
   // Every text as the browser measures it in the font it was drawn in, in the canvas's pixels:
-  // the labels and the grid's numbers, with each view's plot and canvas.
+  // the labels and the grid's numbers (as wide as their text: at the fit none may be narrowed),
+  // with each view's plot and canvas.
   const ctx = views.top.canvas.getContext("2d");
-  const measured = (font, text, x, y, align, room) => {
+  const measured = (font, text, x, y, align) => {
     ctx.font = font;
-    const m = ctx.measureText(text), width = room === undefined ? m.width : Math.min(m.width, room);
+    const m = ctx.measureText(text), width = m.width;
     const left = align === "right" || align === "end" ? x - width : align === "center" || align === "middle" ? x - width / 2 : x;
     return [left, y - m.fontBoundingBoxAscent, left + width, y + m.fontBoundingBoxDescent];
   };
@@ -487,7 +488,7 @@ function writeProbe() {
         key: item.key, text: item.text,
         box: measured((item.paint.bold ? "bold " : "") + item.paint.fontSize + "px " + style.fontFamily, item.text,
           MARGIN.left + item.x, MARGIN.top + item.y, item.anchor) })),
-      gridNumbers: (gridNumbers[name] || []).map((n) => ({ text: n.text, box: measured(style.gridSize + "px " + style.fontFamily, n.text, n.x, n.y, n.align, n.room) })),
+      gridNumbers: (gridNumbers[name] || []).map((n) => ({ text: n.text, box: measured(style.gridSize + "px " + style.fontFamily, n.text, n.x, n.y, n.align) })),
     };
   }
   probe.fontFamily = style.fontFamily;
