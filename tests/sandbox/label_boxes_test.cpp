@@ -58,9 +58,12 @@ std::string Describe(const Text& text) {
     return out.str();
 }
 
-// A view's texts: no two overlap, the labels lie inside the plot and everything inside `whole`.
+// A view's texts: no two overlap, the labels lie inside the plot and everything inside `whole`;
+// and the player's name is among them, wherever the player stands.
 void ExpectApartAndWhole(const std::vector<Text>& texts, const Box& plot, const Box& whole) {
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const Text& t) { return t.label; }));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const Text& t) {
+        return t.label && t.what == "player";
+    })) << "the player's name is not shown";
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const Text& a = texts[i];
         EXPECT_TRUE(Within(a.box, a.label ? plot : whole)) << Describe(a) << " is cut";
