@@ -26,6 +26,9 @@ constexpr double kPanelGap = 64.0;
 constexpr double kColumnGap = 36.0;
 constexpr double kColumnWidth = 390.0;
 constexpr std::size_t kStoryChars = 60;
+// A long story shows its first and last entries and says how many it leaves out between them, so
+// that thousands of presses do not make a picture thousands of entries tall.
+constexpr std::size_t kStoryFirst = 24, kStoryLast = 8;
 
 class SvgPicture {
 public:
@@ -195,34 +198,17 @@ private:
         for (const ProjectileReport& p : report_.projectiles) {
             hits += p.Hit() ? 1 : 0;
         }
-        for (const StoryLine& line : Story(report_)) {
-            const bool coming = moment_ && line.time > *moment_ + 1.0e-9;
-            const std::string ink =
-                coming ? " fill=\"" + XmlText(kStyle.comingInk) + "\"" : std::string();
-            if (line.projectile != 0) {
-                out += "<rect x=\"" + Px(x) + "\" y=\"" + Px(y - 10.0) +
-                       "\" width=\"22\" height=\"14\" rx=\"3\" fill=\"" +
-                       XmlText(ProjectileColour(line.projectile)) + "\"/>\n<text x=\"" +
-                       Px(x + 11.0) + "\" y=\"" + Px(y + 1.0) +
-                       "\" text-anchor=\"middle\" fill=\"" + XmlText(kStyle.badgeInk) +
-                       "\" font-weight=\"bold\" font-size=\"" + Short(kStyle.badgeSize) + "\">" +
-                       std::to_string(line.projectile) + "</text>\n";
+        const std::vector<StoryLine> story = Story(report_);
+        const std::size_t leftOut = story.size() > kStoryFirst + kStoryLast + 1
+                                        ? story.size() - kStoryFirst - kStoryLast
+                                        : 0;
+        for (std::size_t k = 0; k < story.size(); ++k) {
+            if (leftOut != 0 && k == kStoryFirst) {
+                y = StoryLeftOut(out, x, y, leftOut);
+                k += leftOut - 1;
+                continue;
             }
-            for (const std::string& text : Wrap(line.first, kStoryChars)) {
-                out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y) + "\"" +
-                       (line.strong ? " font-weight=\"bold\"" : "") + ink + ">" + XmlText(text) +
-                       "</text>\n";
-                y += 15.0;
-            }
-            for (const std::string& text : Wrap(line.second, kStoryChars)) {
-                if (!text.empty()) {
-                    out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y) + "\"" +
-                           (coming ? ink : " fill=\"" + XmlText(kStyle.detailInk) + "\"") + ">" +
-                           XmlText(text) + "</text>\n";
-                    y += 15.0;
-                }
-            }
-            y += 5.0;
+            y = StoryEntry(out, x, y, story[k]);
         }
         const std::size_t total = report_.projectiles.size();
         out += "<text x=\"" + Px(x) + "\" y=\"" + Px(y + 6.0) + "\" font-size=\"" +
@@ -232,6 +218,54 @@ private:
                "</text>\n";
         out += "</g>\n";
         return y + 6.0;
+    }
+
+    // One entry of the story, from `y` down; gives where the next begins.
+    double StoryEntry(std::string& out, double x, double y, const StoryLine& line) const {
+        const bool coming = moment_ && line.time > *moment_ + 1.0e-9;
+        const std::string ink =
+            coming ? " fill=\"" + XmlText(kStyle.comingInk) + "\"" : std::string();
+        if (line.projectile != 0) {
+            out += "<rect x=\"" + Px(x) + "\" y=\"" + Px(y - 10.0) +
+                   "\" width=\"22\" height=\"14\" rx=\"3\" fill=\"" +
+                   XmlText(ProjectileColour(line.projectile)) + "\"/>\n<text x=\"" + Px(x + 11.0) +
+                   "\" y=\"" + Px(y + 1.0) + "\" text-anchor=\"middle\" fill=\"" +
+                   XmlText(kStyle.badgeInk) + "\" font-weight=\"bold\" font-size=\"" +
+                   Short(kStyle.badgeSize) + "\">" + std::to_string(line.projectile) + "</text>\n";
+        }
+        for (const std::string& text : Wrap(line.first, kStoryChars)) {
+            out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y) + "\"" +
+                   (line.strong ? " font-weight=\"bold\"" : "") + ink + ">" + XmlText(text) +
+                   "</text>\n";
+            y += 15.0;
+        }
+        for (const std::string& text : Wrap(line.second, kStoryChars)) {
+            if (!text.empty()) {
+                out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y) + "\"" +
+                       (coming ? ink : " fill=\"" + XmlText(kStyle.detailInk) + "\"") + ">" +
+                       XmlText(text) + "</text>\n";
+                y += 15.0;
+            }
+        }
+        return y + 5.0;
+    }
+
+    // The line that stands for the entries a long story leaves out.
+    static double StoryLeftOut(std::string& out, double x, double y, std::size_t leftOut) {
+        // (Never fewer than two: one would take the line's own place.)
+        const std::string text = "... " + Grouped(leftOut) +
+                                 " entries left out here: the report and the replay page (--html) "
+                                 "tell every one";
+        for (const std::string& part : Wrap(text, kStoryChars)) {
+            out += SvgElement("text",
+                              {{"x", Px(x + 30.0)},
+                               {"y", Px(y)},
+                               {"class", "story-left-out"},
+                               {"fill", std::string(kStyle.detailInk)}},
+                              part);
+            y += 15.0;
+        }
+        return y + 5.0;
     }
 
     const Report& report_;
