@@ -18,7 +18,7 @@ std::size_t WriteEveryOutput(const sandbox::Report& report) {
     sandbox::WriteReportJson(report, out);
     sandbox::WriteTrajectoryCsv(report, out);
     out.Text() += sandbox::TrajectorySvg(report);
-    out.Text() += sandbox::ReplayHtml(report);
+    sandbox::WriteReplayHtml(report, out);
     out.Finish();
     return bytes;
 }

@@ -1,5 +1,6 @@
 #include "sandbox/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <span>
@@ -46,9 +47,9 @@ Examples:
   veerbolt-sandbox --print-schema > scenario.schema.json   ... and help an editor
   veerbolt-sandbox mine.json --plugin other-build/src/Veerbolt.so   another build's module
 
-On Windows, dropping a scenario onto veerbolt-sandbox.exe plays it and writes
-its replay page and picture beside it. The scenario format is described in
-docs/sandbox.md.)";
+On Windows, dropping a scenario (or a replay page) onto veerbolt-sandbox.exe
+plays it and writes its replay page and picture beside it. The scenario format
+is described in docs/sandbox.md.)";
 
 // A file name: one that looks like an option is most likely the next option, taken as a value
 // because a name was forgotten; and "-" only goes where standard input or output makes sense.
@@ -96,7 +97,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     std::string scenarioPath;
     CLI::Option* scenario =
         app.add_option("scenario", scenarioPath,
-                       "Scenario file (JSON), or - for standard input. Without one, the\n"
+                       "Scenario file (JSON), or - for standard input, or a replay page\n"
+                       "(--html), which plays the scenario it carries. Without one, the\n"
                        "built-in scenario plays.")
             ->type_name("FILE");
     const std::span<const OutputFormat> formats = OutputFormats();
@@ -181,6 +183,15 @@ void AddDesktopOutputs(Options& options) {
     }
     std::filesystem::path base = options.scenarioPath ? PathOf(*options.scenarioPath)
                                                       : PathOf(ProgramFolder()) / "sandbox-default";
+    // A replay page dropped onto the program plays the scenario it carries: its new page goes
+    // beside it, not over it.
+    std::string dropped = Utf8Of(base.extension());
+    std::transform(dropped.begin(), dropped.end(), dropped.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    if (dropped == ".html") {
+        base.replace_filename(PathOf(Utf8Of(base.stem()) + "-again.html"));
+    }
     for (const char* option : {"--html", "--svg"}) {
         const std::string extension = std::string(".") + (option + 2);
         options.outputs.push_back({&FormatOf(option), Utf8Of(base.replace_extension(extension))});

@@ -45,7 +45,10 @@ Modules ModulesOf(const Options& options) {
 std::optional<Scenario> LoadScenario(const Options& options) {
     try {
         if (!options.scenarioPath) {
-            return ParseScenario(DefaultScenarioJson(), "built-in scenario");
+            Scenario scenario = ParseScenario(DefaultScenarioJson(), "built-in scenario");
+            scenario.source = {std::string(DefaultScenarioJson()),
+                               std::string(kDefaultScenarioFileName)};
+            return scenario;
         }
         if (options.scenarioPath->empty()) {
             throw ScenarioError("the scenario's file name is empty");

@@ -40,7 +40,7 @@ const OutputFormat kOutputFormats[] = {
      "Write the replay page (HTML, self-contained): the top and side views animated\n"
      "over game time, with controls, the events and each actor's verdicts.",
      [](const Report& report, const PictureChoice&, TextWriter& out) {
-         out.Text() += ReplayHtml(report);
+         WriteReplayHtml(report, out);
      },
      false},
     {"--csv",

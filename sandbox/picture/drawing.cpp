@@ -7,12 +7,14 @@
 #include <cmath>
 #include <optional>
 
+#include "sandbox/picture/label_boxes.h"
 #include "sandbox/picture/scene_style.h"
 
 namespace sandbox {
 
 // Reads each figure when it is first asked for at a moment, and the figures it depends on (always
-// earlier ones) with it; what it read holds until the moment changes.
+// earlier ones) with it; a label, after every label before it, since whether it shows depends on
+// them. What it read holds until the moment changes.
 class FigureReader::Reader {
 public:
     Reader(const Figures& figures, const ViewBox& box)
@@ -26,6 +28,8 @@ public:
             time_ = time;
             wholeTrails_ = wholeTrails;
             ++moment_;
+            labels_ = LabelSpace();
+            placed_ = 0;
         }
         return Drawn(figure);
     }
@@ -33,6 +37,15 @@ public:
 private:
     const std::optional<DrawItem>& Drawn(std::size_t i) {
         if (readAt_[i] != moment_) {
+            if (all_[i].box) {
+                while (placed_ < i) {
+                    const std::size_t earlier = placed_++;
+                    if (all_[earlier].box) {
+                        Drawn(earlier);
+                    }
+                }
+                placed_ = std::max(placed_, i + 1);
+            }
             drawn_[i] = Item(all_[i]);
             readAt_[i] = moment_;
         }
@@ -144,7 +157,23 @@ private:
         }
         item.corners = f.corners;
         Points(f, item);
+        if (f.box && !Shown(*f.box, choice, item)) {
+            return std::nullopt;
+        }
         return item;
+    }
+
+    // A label shows while it is whole inside the view and covers no label shown before it.
+    bool Shown(TextBox text, const Choice* choice, const DrawItem& item) {
+        if (choice != nullptr && choice->width) {
+            text.width = *choice->width;
+        }
+        const LabelBox label = LabelBox::At(item.x, item.y, item.anchor, text);
+        if (!label.Inside(box_.width, box_.height) || !labels_.Free(label)) {
+            return false;
+        }
+        labels_.Take(label);
+        return true;
     }
 
     void Points(const Figure& f, DrawItem& item) {
@@ -176,6 +205,8 @@ private:
     std::size_t moment_ = 0; // counts the moments read; 0: none yet
     std::vector<std::optional<DrawItem>> drawn_;
     std::vector<std::size_t> readAt_; // the moment each of drawn_ was read at
+    LabelSpace labels_;               // the labels shown so far at the moment
+    std::size_t placed_ = 0;          // the labels before this one are placed at the moment
 };
 
 namespace {
@@ -233,8 +264,17 @@ std::optional<DrawItem> FigureReader::Read(std::size_t figure, double time, bool
 }
 
 std::vector<double> FigureReader::Turns(std::size_t figure) const {
+    const std::vector<Figure>& all = reader_->All();
     std::vector<double> turns;
-    AddTurns(figures_, reader_->All(), figure, turns);
+    AddTurns(figures_, all, figure, turns);
+    // A label may show or hide as any label before it does.
+    if (all[figure].box) {
+        for (std::size_t earlier = 0; earlier < figure; ++earlier) {
+            if (all[earlier].box) {
+                AddTurns(figures_, all, earlier, turns);
+            }
+        }
+    }
     return turns;
 }
 

@@ -55,9 +55,10 @@ public:
     // trail without its points, for its end alone (its x and y), which does not grow with it.
     std::optional<DrawItem> Read(std::size_t figure, double time, bool wholeTrails = true);
     // The moments at which the figure's item may change other than along a straight line between
-    // them, unsorted: when it (or a figure it stands at or shows with) starts or stops showing or
-    // takes another step, and when a motion it follows or aims by reaches a keyframe. Between two
-    // of them it changes only where its place crosses a line of the view (an edge, a turn).
+    // them, unsorted: when it (or a figure it stands at or shows with, or for a label any label
+    // before it) starts or stops showing or takes another step, and when a motion it follows or
+    // aims by reaches a keyframe. Between two of them it changes only where its place crosses a
+    // line of the view (an edge, a turn) or, for a label, where it comes to cover another.
     std::vector<double> Turns(std::size_t figure) const;
 
 private:

@@ -8,6 +8,8 @@
 
 #include "sandbox/common/text.h"
 #include "sandbox/picture/figures.h"
+#include "sandbox/picture/label_placement.h"
+#include "sandbox/picture/number_spots.h"
 #include "sandbox/picture/plot_frame.h"
 #include "sandbox/picture/scene_style.h"
 
@@ -73,10 +75,12 @@ struct Place {
     std::optional<std::size_t> motion;
 };
 
+// A label: a text and the box it covers.
 Figure Text(std::string key, std::string text, std::string anchor, Paint paint) {
     Figure f;
     f.shape = Shape::Text;
     f.key = std::move(key);
+    f.box = TextBoxOf(text, paint.fontSize, paint.bold);
     f.text = std::move(text);
     f.anchor = std::move(anchor);
     f.paint = std::move(paint);
@@ -168,7 +172,7 @@ protected:
                     name.choices.push_back(
                         {Length{side.dxPerRadius, a.radius, kStyle.markLeastRadius, side.dx0},
                          Length{side.dyPerRadius, a.radius, kStyle.markLeastRadius, side.dy0},
-                         std::string(side.anchor), std::nullopt});
+                         std::string(side.anchor), std::nullopt, std::nullopt});
                 }
                 choice = made;
             }
@@ -201,9 +205,23 @@ protected:
     void PlayerLabel(std::size_t player) {
         Figure f = Text("player", "player", "start", NameInk(std::string(kStyle.player)));
         f.at = player;
-        f.dx = Length::Pixels(kStyle.playerLabelDx);
-        f.dy = Length::Pixels(Top() ? kStyle.playerLabelDyTop : kStyle.playerLabelDySide);
+        const LabelOffset offset = PlayerLabelOffset(view_, scene_.playerLabel[Top() ? 0 : 1]);
+        f.dx = offset.dx;
+        f.dy = offset.dy;
         Add(std::move(f));
+    }
+
+    // The names of what was hit or targeted (`story`), or of the crowd, in their turn.
+    void Names(bool story, const std::vector<std::size_t>& mark, bool moving,
+               const std::vector<std::optional<std::size_t>>* diamond = nullptr) {
+        for (const std::size_t i : scene_.nameOrder) {
+            const SceneActor& a = scene_.actors[i];
+            if ((a.outcome != ActorOutcome::PassedOver) != story ||
+                (diamond != nullptr && (*diamond)[i])) {
+                continue;
+            }
+            Name(i, mark[i], moving ? Place{std::nullopt, i} : Place{a.start, std::nullopt});
+        }
     }
 
     Paint TrailPaint(const SceneProjectile& p) const {
@@ -243,10 +261,12 @@ protected:
         f.point = spot.at;
         f.dx = Length::Pixels(spot.dx);
         f.dy = Length::Pixels(spot.dy);
+        f.box = NumberTextBox(spot);
         if (whole == nullptr) {
             for (const NumberSpot::Text& text : spot.texts) {
                 f.steps.push_back({text.time, f.choices.size()});
-                f.choices.push_back({std::nullopt, std::nullopt, "", text.text});
+                f.choices.push_back({std::nullopt, std::nullopt, "", text.text,
+                                     TextBoxOf(text.text, f.paint.fontSize, f.paint.bold).width});
             }
         }
         Add(std::move(f));
@@ -283,12 +303,20 @@ public:
             dot[k] = Flight(scene_.projectiles[k], actors + k);
         }
 
+        // The labels, in their turn: the player's name, the story's names, the numbers of the
+        // projectiles that have ended, the outliers', those of the projectiles in flight, the
+        // crowd's names.
+        PlayerLabel(player);
+        Names(true, mark, true);
+        const std::vector<NumberSpot>& spots = scene_.Numbers(view_);
+        for (std::size_t k = 0; k < spots.size(); ++k) {
+            Number(spots[k], k, nullptr);
+        }
         for (std::size_t i = 0; i < actors; ++i) {
             if (scene_.actors[i].outlier) {
                 Add(EdgeLabel(i, diamond[i]));
             }
         }
-        PlayerLabel(player);
         for (std::size_t k = 0; k < scene_.projectiles.size(); ++k) {
             const SceneProjectile& p = scene_.projectiles[k];
             Figure f = Text(Key("flying", static_cast<std::size_t>(p.id)), std::to_string(p.id),
@@ -299,13 +327,7 @@ public:
             f.right = Turn{kStyle.numberRightRoom, 1.0, kStyle.numberLeftDx, "end"};
             Add(std::move(f));
         }
-        const std::vector<NumberSpot>& spots = scene_.Numbers(view_);
-        for (std::size_t k = 0; k < spots.size(); ++k) {
-            Number(spots[k], k, nullptr);
-        }
-        for (std::size_t i = 0; i < actors; ++i) {
-            Name(i, mark[i], {std::nullopt, i});
-        }
+        Names(false, mark, true);
     }
 
 private:
@@ -454,10 +476,21 @@ public:
             Add(End(p));
         }
 
+        // The labels, in their turn: the player's name, the story's names, the projectiles'
+        // numbers, the outliers', the crowd's names, the walkers' seconds.
+        PlayerLabel(player);
+        Names(true, mark, false, &diamond);
+        const std::vector<NumberSpot>& spots = scene_.Numbers(view_);
+        for (std::size_t k = 0; k < spots.size(); ++k) {
+            Number(spots[k], k, &spots[k].whole);
+        }
         for (std::size_t i = 0; i < actors; ++i) {
             if (diamond[i]) {
                 Add(EdgeLabel(i, *diamond[i]));
             }
+        }
+        Names(false, mark, false, &diamond);
+        for (std::size_t i = 0; i < actors; ++i) {
             for (const auto& [tick, time] : ticks[i]) {
                 Figure f = Text(Key("tick", i), Fixed(time, 0) + " s", "start",
                                 Ink(std::string(kStyle.walk), kStyle.tickSize, false));
@@ -465,16 +498,6 @@ public:
                 f.dx = Length::Pixels(kStyle.tickLabelDx);
                 f.dy = Length::Pixels(kStyle.tickLabelDy);
                 Add(std::move(f));
-            }
-        }
-        PlayerLabel(player);
-        const std::vector<NumberSpot>& spots = scene_.Numbers(view_);
-        for (std::size_t k = 0; k < spots.size(); ++k) {
-            Number(spots[k], k, &spots[k].whole);
-        }
-        for (std::size_t i = 0; i < actors; ++i) {
-            if (!diamond[i]) {
-                Name(i, mark[i], {scene_.actors[i].start, std::nullopt});
             }
         }
     }

@@ -19,6 +19,12 @@
 //   projectile's update under way (see Motion::targets), or where another figure stands. A place
 //   may be held `inset` pixels inside the view's edges. Then it moves by `dx` and `dy`, or, past a
 //   line across the view (`right`, `up`), by the turn's offset instead.
+// - A text with a `box` is a label: its box runs the box's width from where its anchor puts it
+//   (its choice's width, when the choice gives its text), and its height over and under the
+//   baseline. A label shows only while its box lies inside the view and covers no label shown
+//   before it in the view (label_boxes.h, to within kLabelSlack): the figures list the labels in
+//   the order they take their turn, so that none ever covers another, whatever the moment or the
+//   scale.
 
 #include <array>
 #include <cstddef>
@@ -27,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "sandbox/picture/label_boxes.h"
 #include "sandbox/picture/scene.h"
 
 namespace sandbox {
@@ -87,11 +94,13 @@ struct Turn {
     std::string anchor; // `right` only
 };
 
-// From a step on, what a figure takes: its offsets and anchor, or its text.
+// From a step on, what a figure takes: its offsets and anchor, or its text (and, for a label, the
+// width that text covers).
 struct Choice {
     std::optional<Length> dx, dy;
     std::string anchor;
     std::optional<std::string> text;
+    std::optional<double> width;
 };
 
 struct Figure {
@@ -135,7 +144,8 @@ struct Figure {
     std::vector<ScenePoint> points;
 
     std::string text;
-    std::string anchor; // a text's; at a figure, none: that figure's
+    std::string anchor;         // a text's; at a figure, none: that figure's
+    std::optional<TextBox> box; // a label's
 };
 
 struct Motion {

@@ -188,6 +188,14 @@ public:
         if (!f.anchor.empty()) {
             json.Member("anchor", f.anchor);
         }
+        if (f.box) {
+            json.Key("box");
+            json.BeginArray();
+            json.Number(f.box->width, kPixelDecimals);
+            json.Number(f.box->above, kPixelDecimals);
+            json.Number(f.box->below, kPixelDecimals);
+            json.EndArray();
+        }
         json.EndObject();
     }
 
@@ -240,6 +248,9 @@ private:
             }
             if (choice.text) {
                 json.Member("text", *choice.text);
+            }
+            if (choice.width) {
+                Pixels(json, "width", *choice.width);
             }
             json.EndObject();
         }

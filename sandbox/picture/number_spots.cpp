@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <unordered_map>
 
-#include "sandbox/common/columns.h"
 #include "sandbox/picture/label_placement.h"
 #include "sandbox/picture/scene_style.h"
 
@@ -16,8 +16,8 @@ namespace {
 // would cover each other.
 constexpr double kSameSpotAcross = 16.0;
 constexpr double kSameSpotUpDown = 13.0;
-// A spot's text is moved at most this many lines down to keep clear of another.
-constexpr int kMostLinesDown = 4;
+// A spot's text is moved at most this many lines away to keep clear of another label.
+constexpr int kMostLinesAway = 3;
 // Ranges are listed up to this many characters; the rest is counted.
 constexpr std::size_t kMostRangeCharacters = 28;
 
@@ -34,7 +34,75 @@ struct Member {
     int id;
 };
 
+// Each spot's text as near its spot as is free: above it, to the right or the left, else below
+// it, else a line or more farther; free of the player's name, of the spots placed before (those of
+// the earliest projectiles first) and of the hit and targeted actors' names while it shows. Where
+// nothing is, the nearest place inside the view, or the first; the reading of the figures then
+// keeps it from covering what was there first.
+void PlaceNumbers(const Scene& scene, View view, std::vector<NumberSpot>& spots,
+                  const std::vector<PlacedName>& storyNames) {
+    const double width = scene.Width(), height = scene.Height(view);
+    const LabelBox player = PlayerLabelBox(scene, view);
+    LabelSpace placed, names;
+    for (const PlacedName& name : storyNames) {
+        names.Take(name.box, name.until);
+    }
+    for (NumberSpot& spot : spots) {
+        const double x = scene.X(spot.at), y = scene.Y(spot.at, view);
+        const double shows = spot.texts.empty() ? 0.0 : spot.texts.front().time;
+        const TextBox text = NumberTextBox(spot);
+        struct Place {
+            double dx, dy;
+            bool end;
+            LabelBox box;
+        };
+        std::vector<Place> places;
+        for (int line = 0; line < kMostLinesAway; ++line) {
+            for (const double dy : {kSceneStyle.numberDy - line * kSceneStyle.numberLine,
+                                    kSceneStyle.numberBelowDy + line * kSceneStyle.numberLine}) {
+                for (const bool end : {false, true}) {
+                    const double dx = end ? kSceneStyle.numberLeftDx : kSceneStyle.numberDx;
+                    places.push_back(
+                        {dx, dy, end, LabelBox::At(x + dx, y + dy, end ? "end" : "start", text)});
+                }
+            }
+        }
+        const std::function<bool(const LabelBox&)> tests[] = {
+            [&](const LabelBox& box) {
+                return placed.Free(box) && !box.Covers(player) && names.Free(box, shows);
+            },
+            [&](const LabelBox& box) { return placed.Free(box) && !box.Covers(player); },
+            [](const LabelBox&) { return true; },
+        };
+        const Place* chosen = &places.front();
+        for (const auto& test : tests) {
+            const auto found = std::find_if(places.begin(), places.end(), [&](const Place& p) {
+                return p.box.Inside(width, height) && test(p.box);
+            });
+            if (found != places.end()) {
+                chosen = &*found;
+                break;
+            }
+        }
+        spot.dx = chosen->dx;
+        spot.dy = chosen->dy;
+        spot.endAnchored = chosen->end;
+        placed.Take(chosen->box);
+    }
+}
+
 } // namespace
+
+TextBox NumberTextBox(const NumberSpot& spot) {
+    TextBox box = TextBoxOf(spot.whole, kSceneStyle.numberSize, true);
+    box.width = spot.width;
+    return box;
+}
+
+LabelBox NumberBox(const Scene& scene, View view, const NumberSpot& spot) {
+    return LabelBox::At(scene.X(spot.at) + spot.dx, scene.Y(spot.at, view) + spot.dy,
+                        spot.endAnchored ? "end" : "start", NumberTextBox(spot));
+}
 
 std::string IdRanges(std::vector<int> ids) {
     std::sort(ids.begin(), ids.end());
@@ -56,7 +124,8 @@ std::string IdRanges(std::vector<int> ids) {
     return text;
 }
 
-std::vector<NumberSpot> GatherNumbers(const Scene& scene, View view) {
+std::vector<NumberSpot> GatherNumbers(const Scene& scene, View view,
+                                      const std::vector<PlacedName>& storyNames) {
     std::vector<NumberSpot> spots;
     std::vector<std::vector<Member>> members;
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> byCell; // spots by their cell
@@ -110,51 +179,14 @@ std::vector<NumberSpot> GatherNumbers(const Scene& scene, View view) {
             }
         }
         spots[s].whole = IdRanges(ended);
+        spots[s].width = TextBoxOf(spots[s].whole, kSceneStyle.numberSize, true).width;
+        for (const NumberSpot::Text& text : spots[s].texts) {
+            spots[s].width =
+                std::max(spots[s].width, TextBoxOf(text.text, kSceneStyle.numberSize, true).width);
+        }
     }
 
-    // Beside the spot, or left of it near the view's right edge; a line or two down where another
-    // spot's text stands, the spots of the earliest projectiles placed first.
-    std::vector<std::pair<double, double>> placed; // text boxes: left, top (right and bottom known)
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> placedByCell;
-    const double lineHeight = kSceneStyle.numberLine;
-    for (NumberSpot& spot : spots) {
-        const double x = scene.X(spot.at), y = scene.Y(spot.at, view);
-        const double width = NameWidth(ColumnsOf(spot.whole));
-        spot.endAnchored = x + kSceneStyle.numberRightRoom > scene.Width();
-        spot.dx = spot.endAnchored ? kSceneStyle.numberLeftDx : kSceneStyle.numberDx;
-        const double left = spot.endAnchored ? x + spot.dx - width : x + spot.dx;
-        int line = 0;
-        for (; line < kMostLinesDown; ++line) {
-            const double top =
-                y + kSceneStyle.numberDy + line * lineHeight - kSceneStyle.nameAscent;
-            bool free = true;
-            const std::int64_t row = static_cast<std::int64_t>(std::floor(top / lineHeight));
-            for (std::int64_t r = row - 1; r <= row + 1 && free; ++r) {
-                const auto cell = placedByCell.find(Key(0, r));
-                if (cell == placedByCell.end()) {
-                    continue;
-                }
-                for (const std::size_t k : cell->second) {
-                    const auto [otherLeft, otherTop] = placed[k];
-                    const double otherRight = otherLeft + NameWidth(ColumnsOf(spots[k].whole));
-                    if (left < otherRight && otherLeft < left + width &&
-                        std::fabs(otherTop - top) < lineHeight - 1.0e-6) {
-                        free = false;
-                        break;
-                    }
-                }
-            }
-            if (free) {
-                break;
-            }
-        }
-        line = line == kMostLinesDown ? 0 : line;
-        spot.dy = kSceneStyle.numberDy + line * lineHeight;
-        const double top = y + spot.dy - kSceneStyle.nameAscent;
-        placedByCell[Key(0, static_cast<std::int64_t>(std::floor(top / lineHeight)))].push_back(
-            placed.size());
-        placed.push_back({left, top});
-    }
+    PlaceNumbers(scene, view, spots, storyNames);
     return spots;
 }
 

@@ -1,8 +1,10 @@
 #include "sandbox/picture/replay_page.h"
 
+#include <iterator>
 #include <map>
 #include <utility>
 
+#include "sandbox/common/carried_scenario.h"
 #include "sandbox/common/json_writer.h"
 #include "sandbox/common/printable_text.h"
 #include "sandbox/common/text_writer.h"
@@ -131,6 +133,8 @@ public:
         json.Key("fy");
         json.Number(scene_.axes.fy, 12);
         json.EndObject();
+        json.Key("gridNumberWidth");
+        json.Number(scene_.gridNumberWidth, kPixelDecimals);
         json.Key("gridSteps");
         json.BeginArray(true);
         for (const double step : RoundSteps()) {
@@ -268,29 +272,46 @@ private:
     std::map<std::size_t, int> pageIndex_; // playback actor → page actor
 };
 
-void ReplaceAll(std::string& text, std::string_view marker, std::string_view with) {
-    for (std::size_t at = text.find(marker); at != std::string::npos;
-         at = text.find(marker, at + with.size())) {
-        text.replace(at, marker.size(), with);
-    }
-}
-
 } // namespace
 
-std::string ReplayData(const Report& report) {
-    return WrittenText([&report](TextWriter& out) {
-        JsonWriter json(out, JsonFor::PageScript);
-        DataWriter(report, json).Write();
-    });
-}
-
-std::string ReplayHtml(const Report& report) {
-    std::string page(ReplayTemplate());
-    // The data last: nothing in it is ever taken for a marker.
-    ReplaceAll(page, "/*@style@*/", ReplayStyle());
-    ReplaceAll(page, "/*@script@*/", ReplayScript());
-    ReplaceAll(page, "/*@data@*/", ReplayData(report));
-    return page;
+void WriteReplayHtml(const Report& report, TextWriter& out) {
+    // The template's markers, each in its place; what replaces them is never searched again.
+    const std::string_view markers[] = {"<!--@scenario@-->", "/*@style@*/", "/*@script@*/",
+                                        "/*@data@*/"};
+    std::string_view page = ReplayTemplate();
+    for (;;) {
+        std::size_t at = std::string_view::npos, which = 0;
+        for (std::size_t m = 0; m < std::size(markers); ++m) {
+            if (const std::size_t found = page.find(markers[m]); found < at) {
+                at = found;
+                which = m;
+            }
+        }
+        out.Text() += page.substr(0, at);
+        if (at == std::string_view::npos) {
+            return;
+        }
+        page.remove_prefix(at + markers[which].size());
+        switch (which) {
+        case 0: {
+            const ScenarioSource& source = report.scenario().source;
+            WriteCarriedScenario(out, source.text, source.fileName);
+            break;
+        }
+        case 1:
+            out.Text() += ReplayStyle();
+            break;
+        case 2:
+            out.Text() += ReplayScript();
+            break;
+        default: {
+            JsonWriter json(out, JsonFor::PageScript);
+            DataWriter(report, json).Write();
+            break;
+        }
+        }
+        out.Checkpoint();
+    }
 }
 
 } // namespace sandbox

@@ -81,6 +81,7 @@ struct NumberSpot {
     double dx = 0.0; // from the spot to where the text starts (or ends), in pixels
     double dy = 0.0;
     bool endAnchored = false;
+    double width = 0.0; // its widest text's, in pixels
     std::string colour; // the first one's
     struct Text {
         double time; // from when it reads so
@@ -99,8 +100,14 @@ struct Scene {
     PlayerAxes axes;
     PlotFrame frame;
     double gridStep = 0.0;
+    double gridNumberWidth = 0.0; // the widest number the grid writes left of either view, pixels
     std::vector<SceneActor>
         actors; // those drawn, in the order drawn: passed over, then targeted, hit
+    // The named actors (by index in actors) in the order their names take their turn: the hit
+    // and targeted first, then the crowd, the nearest to the player first.
+    std::vector<std::size_t> nameOrder;
+    // Where the player's name goes in each view, top and side (label_placement.h).
+    std::array<std::size_t, 2> playerLabel{};
     std::vector<SceneProjectile> projectiles;
     std::vector<NumberSpot> topNumbers, sideNumbers;
     struct Target {

@@ -8,6 +8,7 @@
 #include "sandbox/common/columns.h"
 #include "sandbox/common/printable_text.h"
 #include "sandbox/common/text.h"
+#include "sandbox/picture/label_boxes.h"
 #include "sandbox/picture/label_placement.h"
 #include "sandbox/picture/legend.h"
 #include "sandbox/picture/number_spots.h"
@@ -67,11 +68,16 @@ public:
         Actors();
         Projectiles();
         Timeline();
-        notNamed_ += PlaceNames(scene_, View::Top, naming_);
-        PlaceNames(scene_, View::Side, naming_);
+        // An outlier that the view holds anyway is named, however far off.
+        scene_.nameOrder = NamesInTurn(naming_);
+        for (std::size_t i = 0; i < scene_.actors.size(); ++i) {
+            if (scene_.actors[i].outlier && !naming_[i].named) {
+                scene_.nameOrder.push_back(i);
+            }
+        }
+        Labels(View::Top);
+        Labels(View::Side);
         Texts();
-        scene_.topNumbers = GatherNumbers(scene_, View::Top);
-        scene_.sideNumbers = GatherNumbers(scene_, View::Side);
         return std::move(scene_);
     }
 
@@ -163,6 +169,13 @@ private:
         }
         scene_.frame = fit.Fit(SceneLimits());
         scene_.gridStep = GridStep(scene_.frame.scale, kSceneStyle.gridSpacing);
+        for (const Range* range : {&scene_.frame.v, &scene_.frame.h}) {
+            for (const double value : Multiples(*range, scene_.gridStep)) {
+                scene_.gridNumberWidth =
+                    std::max(scene_.gridNumberWidth,
+                             TextBoxOf(Fixed(value, 0), kSceneStyle.gridSize, false).width);
+            }
+        }
     }
 
     // The drawn actors, the crowd first and what was hit last: nothing of the story lies under
@@ -296,6 +309,23 @@ private:
             (view == View::Top ? scene_.frame.v.high : scene_.frame.h.high) -
             mark.second / scene_.frame.scale;
         return at;
+    }
+
+    // The labels of a view: the player's name; the names of what was hit or targeted; the
+    // projectiles' numbers, clear of those; then the crowd's names, clear of all of them.
+    void Labels(View view) {
+        scene_.playerLabel[view == View::Top ? 0 : 1] = PlacePlayerLabel(scene_, view);
+        std::vector<PlacedName> storyNames;
+        PlaceNames(scene_, view, naming_, {}, &storyNames);
+        std::vector<NumberSpot>& numbers =
+            view == View::Top ? scene_.topNumbers : scene_.sideNumbers;
+        numbers = GatherNumbers(scene_, view, storyNames);
+        std::vector<LabelBox> reserved;
+        for (const NumberSpot& spot : numbers) {
+            reserved.push_back(NumberBox(scene_, view, spot));
+        }
+        const std::size_t yielding = PlaceNames(scene_, view, naming_, reserved);
+        notNamed_ += view == View::Top ? yielding : 0;
     }
 
     // The target after each shot or cast, and each switch of homing.

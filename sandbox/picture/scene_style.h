@@ -90,21 +90,26 @@ enum class StyleReader { Page, Sandbox };
     /* A passed-over actor's name yields while the view is zoomed out past this much of its */    \
     /* fit. */                                                                                    \
     ENTRY(Number, zoomedOutBelow, Page, 0.999)                                                     \
-    /* A name's box as the placement reckons it: a bold 12 px character's width, the text's */     \
-    /* height above and below the baseline. */                                                     \
-    ENTRY(Number, characterWidth, Sandbox, 7.2)                                                    \
-    ENTRY(Number, nameAscent, Sandbox, 11.0)                                                       \
-    ENTRY(Number, nameDescent, Sandbox, 3.0)                                                       \
-    ENTRY(Number, noteDescent, Sandbox, 16.0)                                                      \
-    ENTRY(Number, noteWidthFactor, Sandbox, 0.85)                                                  \
+    /* A label's box (label_boxes.h): the font's ascent and descent in ems (DejaVu Sans's), */     \
+    /* and what kerning and rounding may add across. */                                            \
+    ENTRY(Number, textAscent, Sandbox, 0.928)                                                      \
+    ENTRY(Number, textDescent, Sandbox, 0.236)                                                     \
+    ENTRY(Number, textWidthRoom, Sandbox, 1.0)                                                     \
+    /* How far a label's box may reach past another's, or past its view, and still count as */    \
+    /* apart, or inside. */                                                                        \
+    ENTRY(Number, labelSlack, Page, 0.5)                                                           \
                                                                                                    \
     /* The player: a triangle from above, a body from the side. */                                 \
     ENTRY(Corners, playerTriangle, Sandbox, {14.0, 0.0, -8.0, -9.0, -8.0, 9.0})                    \
     ENTRY(Number, playerHeight, Sandbox, 130.0) /* game units */                                   \
     ENTRY(Number, playerWidth, Sandbox, 80.0)   /* game units */                                   \
+    /* Its name: below its mark, or above it where below would leave the view (from the side */    \
+    /* over its head). */                                                                          \
     ENTRY(Number, playerLabelDx, Sandbox, -4.0)                                                    \
     ENTRY(Number, playerLabelDyTop, Sandbox, 24.0)                                                 \
     ENTRY(Number, playerLabelDySide, Sandbox, 14.0)                                                \
+    ENTRY(Number, playerLabelAboveDyTop, Sandbox, -14.0)                                           \
+    ENTRY(Number, playerLabelAboveDySide, Sandbox, -6.0)                                           \
                                                                                                    \
     /* Projectiles. */                                                                             \
     ENTRY(Number, trailWidth, Sandbox, 2.2)                                                        \
@@ -117,12 +122,15 @@ enum class StyleReader { Page, Sandbox };
     ENTRY(Number, missWidth, Sandbox, 2.0)                                                         \
     ENTRY(Number, aimRadius, Sandbox, 3.0)                                                         \
     ENTRY(Pair, aimDash, Sandbox, {2.0, 3.0})                                                      \
-    /* A projectile's number: beside its mark, or left of it near the view's right edge. */        \
+    /* A projectile's number: above and right of its mark, or left of it (near the view's */       \
+    /* right edge, or where the right covers another label); the numbers of those ended at */      \
+    /* one spot also below it, or a line or more farther, where that is free. */                   \
     ENTRY(Number, numberDx, Sandbox, 8.0)                                                          \
     ENTRY(Number, numberDy, Sandbox, -8.0)                                                         \
     ENTRY(Number, numberLeftDx, Sandbox, -8.0) /* the text ends there */                           \
     ENTRY(Number, numberRightRoom, Sandbox, 20.0)                                                  \
-    ENTRY(Number, numberLine, Sandbox, 13.0) /* a number that would cover another goes down */     \
+    ENTRY(Number, numberBelowDy, Sandbox, 19.0)                                                    \
+    ENTRY(Number, numberLine, Sandbox, 14.0)                                                       \
                                                                                                    \
     /* A walk, with the walker's place at every so many whole seconds and where it ends. */        \
     ENTRY(Words, walkDash, Sandbox, "6 4")                                                         \

@@ -18,12 +18,18 @@ namespace {
 const SceneStyle& kStyle = kSceneStyle;
 
 // The page's layout: the views on the left, one above the other, and the legend and the story in
-// a column on the right.
-constexpr double kLeft = 70.0;
+// a column on the right. Left of the views, the grid's numbers and the side axis's title, turned
+// on its side (its text 14 pixels across): more room where the numbers are wide.
+constexpr double kLeastLeft = 70.0;
+constexpr double kAxisTitleFromPlot = 46.0;
+constexpr double kAxisTitleAbove = 11.0, kAxisTitleBelow = 3.0;
 constexpr double kPanelGap = 64.0;
 constexpr double kColumnGap = 36.0;
 constexpr double kColumnWidth = 390.0;
 constexpr std::size_t kStoryChars = 60;
+// A long story shows its first and last entries and says how many it leaves out between them, so
+// that thousands of presses do not make a picture thousands of entries tall.
+constexpr std::size_t kStoryFirst = 24, kStoryLast = 8;
 
 class SvgPicture {
 public:
@@ -31,6 +37,11 @@ public:
     SvgPicture(const Report& report, std::optional<double> moment)
         : report_(report), scene_(BuildScene(report)), moment_(moment),
           drawing_(moment ? DrawMoment(scene_, *moment) : DrawStory(scene_)) {
+        const double numbers = kStyle.gridNumberLeft + scene_.gridNumberWidth;
+        left_ = std::max(kLeastLeft,
+                         numbers + 2.0 * kStyle.gridNumberLeft + kAxisTitleAbove + kAxisTitleBelow);
+        axisTitle_ = std::min(left_ - kAxisTitleFromPlot,
+                              left_ - numbers - kStyle.gridNumberLeft - kAxisTitleBelow);
         const double noteLines = scene_.leftOut.empty() ? 0.0 : 1.0;
         topY_ = 52.0 + 17.0 * (static_cast<double>(scene_.description.size()) + noteLines) + 44.0;
         sideY_ = topY_ + scene_.Height(View::Top) + kPanelGap;
@@ -40,12 +51,12 @@ public:
     void Animate() { animation_.emplace(scene_); }
 
     std::string Draw() {
-        const double width = kLeft + scene_.Width() + kColumnGap + kColumnWidth + 20.0;
+        const double width = left_ + scene_.Width() + kColumnGap + kColumnWidth + 20.0;
         std::string body;
         Title(body);
         Panel(body, View::Top, topY_);
         Panel(body, View::Side, sideY_);
-        const double columnBottom = Column(body, kLeft + scene_.Width() + kColumnGap);
+        const double columnBottom = Column(body, left_ + scene_.Width() + kColumnGap);
         const double height =
             std::max(sideY_ + scene_.Height(View::Side) + 56.0, columnBottom + 20.0);
 
@@ -56,7 +67,7 @@ public:
                Fixed(kStyle.nameSize, 0) + "\">\n";
         out += "<defs>\n";
         for (const View view : {View::Top, View::Side}) {
-            out += "<clipPath id=\"clip-" + Name(view) + "\"><rect x=\"" + Px(kLeft) + "\" y=\"" +
+            out += "<clipPath id=\"clip-" + Name(view) + "\"><rect x=\"" + Px(left_) + "\" y=\"" +
                    Px(Origin(view)) + "\" width=\"" + Px(scene_.Width()) + "\" height=\"" +
                    Px(scene_.Height(view)) + "\"/></clipPath>\n";
         }
@@ -75,18 +86,18 @@ private:
     double Origin(View view) const { return view == View::Top ? topY_ : sideY_; }
 
     void Title(std::string& out) const {
-        out += "<text x=\"" + Px(kLeft) + "\" y=\"30\" font-size=\"" + Short(kStyle.titleSize) +
+        out += "<text x=\"" + Px(left_) + "\" y=\"30\" font-size=\"" + Short(kStyle.titleSize) +
                "\" font-weight=\"bold\">" + XmlText(scene_.title) + "</text>\n";
         double y = 52.0;
         for (const std::string& line : scene_.description) {
-            out += "<text x=\"" + Px(kLeft) + "\" y=\"" + Px(y) + "\" font-size=\"" +
+            out += "<text x=\"" + Px(left_) + "\" y=\"" + Px(y) + "\" font-size=\"" +
                    Short(kStyle.descriptionSize) + "\" fill=\"" + XmlText(kStyle.descriptionInk) +
                    "\">" + XmlText(line) + "</text>\n";
             y += 17.0;
         }
         if (!scene_.leftOut.empty()) {
             out += SvgElement("text",
-                              {{"x", Px(kLeft)},
+                              {{"x", Px(left_)},
                                {"y", Px(y)},
                                {"id", "left-out"},
                                {"font-size", Short(kStyle.remarkSize)},
@@ -97,7 +108,7 @@ private:
         const std::string when =
             moment_ ? "at " + Fixed(*moment_, 3) + " s of " + Fixed(scene_.duration, 2) + " s"
                     : Fixed(scene_.duration, 2) + " s";
-        const std::string line = "x=\"" + Px(kLeft) + "\" y=\"" + Px(y + 1.0) + "\" font-size=\"" +
+        const std::string line = "x=\"" + Px(left_) + "\" y=\"" + Px(y + 1.0) + "\" font-size=\"" +
                                  Short(kStyle.remarkSize) + "\" fill=\"" +
                                  XmlText(kStyle.remarkInk) + "\"";
         const std::string grid = " of game time; grid every " + Short(scene_.gridStep) + " units";
@@ -136,31 +147,31 @@ private:
     void Panel(std::string& out, View view, double y) {
         const bool top = view == View::Top;
         const double height = scene_.Height(view);
-        out += "<g id=\"" + Name(view) + "-view\" data-plot-x=\"" + Px(kLeft) +
+        out += "<g id=\"" + Name(view) + "-view\" data-plot-x=\"" + Px(left_) +
                "\" data-plot-y=\"" + Px(y) + "\">\n";
-        out += "<text x=\"" + Px(kLeft) + "\" y=\"" + Px(y - 9.0) + "\" font-size=\"" +
+        out += "<text x=\"" + Px(left_) + "\" y=\"" + Px(y - 9.0) + "\" font-size=\"" +
                Short(kStyle.headingSize) + "\" font-weight=\"bold\">" +
                (top ? "Top view: from above, the player looking right"
                     : "Side view: height against distance ahead") +
                "</text>\n";
-        out += "<rect x=\"" + Px(kLeft) + "\" y=\"" + Px(y) + "\" width=\"" + Px(scene_.Width()) +
+        out += "<rect x=\"" + Px(left_) + "\" y=\"" + Px(y) + "\" width=\"" + Px(scene_.Width()) +
                "\" height=\"" + Px(height) + "\" fill=\"" + XmlText(kStyle.background) +
                "\" stroke=\"" + XmlText(kStyle.frame) + "\"/>\n";
         Grid(out, view, y);
-        out += "<text x=\"" + Px(kLeft + scene_.Width()) + "\" y=\"" + Px(y + height + 28.0) +
+        out += "<text x=\"" + Px(left_ + scene_.Width()) + "\" y=\"" + Px(y + height + 28.0) +
                "\" text-anchor=\"end\" fill=\"" + XmlText(kStyle.remarkInk) +
                "\">distance ahead of the player</text>\n";
-        out += "<text transform=\"translate(" + Px(kLeft - 46.0) + "," + Px(y + height / 2.0) +
+        out += "<text transform=\"translate(" + Px(axisTitle_) + "," + Px(y + height / 2.0) +
                ") rotate(-90)\" text-anchor=\"middle\" fill=\"" + XmlText(kStyle.remarkInk) +
                "\">" + (top ? "left of the player" : "height") + "</text>\n";
         out += "<g clip-path=\"url(#clip-" + Name(view) + ")\">\n";
         Layered(
-            out, [&](std::string& still) { WriteSvgMarks(still, drawing_.Of(view), kLeft, y); },
-            [&](std::string& played) { animation_->Marks(played, view, kLeft, y); });
+            out, [&](std::string& still) { WriteSvgMarks(still, drawing_.Of(view), left_, y); },
+            [&](std::string& played) { animation_->Marks(played, view, left_, y); });
         out += "</g>\n";
         Layered(
-            out, [&](std::string& still) { WriteSvgTexts(still, drawing_.Of(view), kLeft, y); },
-            [&](std::string& played) { animation_->Texts(played, view, kLeft, y); });
+            out, [&](std::string& still) { WriteSvgTexts(still, drawing_.Of(view), left_, y); },
+            [&](std::string& played) { animation_->Texts(played, view, left_, y); });
         out += "</g>\n";
     }
 
@@ -171,7 +182,7 @@ private:
         const Range& vertical = top ? f.v : f.h;
         const double height = scene_.Height(view);
         auto lineY = [&](double w) { return y + (vertical.high - w) * f.scale; };
-        auto lineX = [&](double u) { return kLeft + (u - f.u.low) * f.scale; };
+        auto lineX = [&](double u) { return left_ + (u - f.u.low) * f.scale; };
         out += "<g stroke=\"" + XmlText(kStyle.gridLine) + "\" stroke-width=\"" +
                Short(kStyle.gridWidth) + "\">\n";
         for (const double u : Multiples(f.u, step)) {
@@ -179,8 +190,8 @@ private:
                    "\" y2=\"" + Px(y + height) + "\"/>\n";
         }
         for (const double w : Multiples(vertical, step)) {
-            out += "<line x1=\"" + Px(kLeft) + "\" y1=\"" + Px(lineY(w)) + "\" x2=\"" +
-                   Px(kLeft + scene_.Width()) + "\" y2=\"" + Px(lineY(w)) + "\"/>\n";
+            out += "<line x1=\"" + Px(left_) + "\" y1=\"" + Px(lineY(w)) + "\" x2=\"" +
+                   Px(left_ + scene_.Width()) + "\" y2=\"" + Px(lineY(w)) + "\"/>\n";
         }
         out += "</g>\n<g fill=\"" + XmlText(kStyle.gridText) + "\" font-size=\"" +
                Fixed(kStyle.gridSize, 0) + "\">\n";
@@ -190,7 +201,7 @@ private:
                    Fixed(u, 0) + "</text>\n";
         }
         for (const double w : Multiples(vertical, step)) {
-            out += "<text x=\"" + Px(kLeft - kStyle.gridNumberLeft) + "\" y=\"" +
+            out += "<text x=\"" + Px(left_ - kStyle.gridNumberLeft) + "\" y=\"" +
                    Px(lineY(w) + kStyle.gridNumberDy) + "\" text-anchor=\"end\">" + Fixed(w, 0) +
                    "</text>\n";
         }
@@ -225,37 +236,17 @@ private:
         for (const ProjectileReport& p : report_.projectiles) {
             hits += p.Hit() ? 1 : 0;
         }
-        for (const StoryLine& line : Story(report_)) {
-            const bool coming = moment_ && line.time > *moment_ + 1.0e-9;
-            const std::string ink =
-                coming ? " fill=\"" + XmlText(kStyle.comingInk) + "\"" : std::string();
-            // While the animation plays, what is yet to come is grey too.
-            const std::string played =
-                animation_ ? animation_->FillUntil(line.time, kStyle.comingInk) : std::string();
-            if (line.projectile != 0) {
-                out += "<rect x=\"" + Px(x) + "\" y=\"" + Px(y - 10.0) +
-                       "\" width=\"22\" height=\"14\" rx=\"3\" fill=\"" +
-                       XmlText(ProjectileColour(line.projectile)) + "\"/>\n<text x=\"" +
-                       Px(x + 11.0) + "\" y=\"" + Px(y + 1.0) +
-                       "\" text-anchor=\"middle\" fill=\"" + XmlText(kStyle.badgeInk) +
-                       "\" font-weight=\"bold\" font-size=\"" + Short(kStyle.badgeSize) + "\">" +
-                       std::to_string(line.projectile) + "</text>\n";
+        const std::vector<StoryLine> story = Story(report_);
+        const std::size_t leftOut = story.size() > kStoryFirst + kStoryLast + 1
+                                        ? story.size() - kStoryFirst - kStoryLast
+                                        : 0;
+        for (std::size_t k = 0; k < story.size(); ++k) {
+            if (leftOut != 0 && k == kStoryFirst) {
+                y = StoryLeftOut(out, x, y, leftOut);
+                k += leftOut - 1;
+                continue;
             }
-            for (const std::string& text : Wrap(line.first, kStoryChars)) {
-                out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y) + "\"" +
-                       (line.strong ? " font-weight=\"bold\"" : "") + ink + ">" + played +
-                       XmlText(text) + "</text>\n";
-                y += 15.0;
-            }
-            for (const std::string& text : Wrap(line.second, kStoryChars)) {
-                if (!text.empty()) {
-                    out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y) + "\"" +
-                           (coming ? ink : " fill=\"" + XmlText(kStyle.detailInk) + "\"") + ">" +
-                           played + XmlText(text) + "</text>\n";
-                    y += 15.0;
-                }
-            }
-            y += 5.0;
+            y = StoryEntry(out, x, y, story[k]);
         }
         const std::size_t total = report_.projectiles.size();
         out += "<text x=\"" + Px(x) + "\" y=\"" + Px(y + 6.0) + "\" font-size=\"" +
@@ -267,11 +258,64 @@ private:
         return y + 6.0;
     }
 
+    // One entry of the story, from `y` down; gives where the next begins.
+    double StoryEntry(std::string& out, double x, double y, const StoryLine& line) const {
+        const bool coming = moment_ && line.time > *moment_ + 1.0e-9;
+        const std::string ink =
+            coming ? " fill=\"" + XmlText(kStyle.comingInk) + "\"" : std::string();
+        // While the animation plays, what is yet to come is grey too.
+        const std::string played =
+            animation_ ? animation_->FillUntil(line.time, kStyle.comingInk) : std::string();
+        if (line.projectile != 0) {
+            out += "<rect x=\"" + Px(x) + "\" y=\"" + Px(y - 10.0) +
+                   "\" width=\"22\" height=\"14\" rx=\"3\" fill=\"" +
+                   XmlText(ProjectileColour(line.projectile)) + "\"/>\n<text x=\"" + Px(x + 11.0) +
+                   "\" y=\"" + Px(y + 1.0) + "\" text-anchor=\"middle\" fill=\"" +
+                   XmlText(kStyle.badgeInk) + "\" font-weight=\"bold\" font-size=\"" +
+                   Short(kStyle.badgeSize) + "\">" + std::to_string(line.projectile) + "</text>\n";
+        }
+        for (const std::string& text : Wrap(line.first, kStoryChars)) {
+            out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y) + "\"" +
+                   (line.strong ? " font-weight=\"bold\"" : "") + ink + ">" + played +
+                   XmlText(text) + "</text>\n";
+            y += 15.0;
+        }
+        for (const std::string& text : Wrap(line.second, kStoryChars)) {
+            if (!text.empty()) {
+                out += "<text x=\"" + Px(x + 30.0) + "\" y=\"" + Px(y) + "\"" +
+                       (coming ? ink : " fill=\"" + XmlText(kStyle.detailInk) + "\"") + ">" +
+                       played + XmlText(text) + "</text>\n";
+                y += 15.0;
+            }
+        }
+        return y + 5.0;
+    }
+
+    // The line that stands for the entries a long story leaves out.
+    static double StoryLeftOut(std::string& out, double x, double y, std::size_t leftOut) {
+        // (Never fewer than two: one would take the line's own place.)
+        const std::string text = "... " + Grouped(leftOut) +
+                                 " entries left out here: the report and the replay page (--html) "
+                                 "tell every one";
+        for (const std::string& part : Wrap(text, kStoryChars)) {
+            out += SvgElement("text",
+                              {{"x", Px(x + 30.0)},
+                               {"y", Px(y)},
+                               {"class", "story-left-out"},
+                               {"fill", std::string(kStyle.detailInk)}},
+                              part);
+            y += 15.0;
+        }
+        return y + 5.0;
+    }
+
     const Report& report_;
     Scene scene_;
     std::optional<double> moment_;
     Drawing drawing_;
     std::optional<SvgAnimation> animation_;
+    double left_ = kLeastLeft; // where the views start
+    double axisTitle_ = 0.0;   // where the side axis's title stands
     double topY_ = 0.0, sideY_ = 0.0;
 };
 

@@ -6,5 +6,7 @@
 namespace sandbox {
 
 std::string_view DefaultScenarioJson();
+// Its file's name, which a replay page of it saves it under.
+inline constexpr std::string_view kDefaultScenarioFileName = "default.json";
 
 } // namespace sandbox

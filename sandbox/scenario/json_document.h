@@ -9,7 +9,8 @@
 // kMaxQuotedCharacters of the text. What a person may well write and JSON lacks is named as such:
 // a comment, a number in hexadecimal, a file saved as UTF-16.
 //
-// The text is at most kMaxScenarioBytes, as the scenario's reader bounds it (scenario_file.h).
+// The text is at most kMaxScenarioBytes, as the scenario's reader bounds it (scenario_file.h), or
+// the few more that a replay page's carried scenario takes in base64 (kMaxPageReadBytes).
 // The values point into the text where they can, so the text must outlive the document.
 
 #include <cstddef>

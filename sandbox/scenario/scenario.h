@@ -41,7 +41,15 @@ struct Event {
     std::optional<std::string> companionTarget; // Companion: the new target, or none
 };
 
+// The text a scenario was read from, exactly as it was given, and its file's name: the replay page
+// carries both, so that whoever has the page can save the scenario and play it again.
+struct ScenarioSource {
+    std::string text;
+    std::string fileName; // "mine.json"; "" for standard input
+};
+
 struct Scenario {
+    ScenarioSource source;
     std::string name;
     std::string description;
     double duration = 10.0;

@@ -1,4 +1,5 @@
-// A scenario's text on POSIX: open without waiting (a named pipe with no writer), fstat, read.
+// A scenario's text on POSIX: open without waiting (a named pipe with no writer), fstat, read as
+// far as it needs.
 
 #include "sandbox/scenario/scenario_file.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "sandbox/common/utf8_path.h"
 #include "sandbox/scenario/scenario_source.h"
 
 namespace sandbox {
@@ -47,14 +49,13 @@ private:
     int fd_;
 };
 
-// Reads to the end, but never more than the limit: standard input may be endless.
-std::string ReadBounded(int fd, const std::string& name) {
-    std::string text;
+// Reads as far as the scenario needs, never past its limit: standard input may be endless.
+ScenarioText ReadBounded(int fd, ScenarioReading reading, const std::string& name) {
     char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got == 0) {
-            return text;
+            return reading.Finish();
         }
         if (got < 0) {
             if (errno == EINTR) {
@@ -67,16 +68,18 @@ std::string ReadBounded(int fd, const std::string& name) {
             }
             RefuseScenario(name, std::strerror(errno));
         }
-        AppendWithinLimit(text, {buffer, static_cast<std::size_t>(got)}, name);
+        if (!reading.Take({buffer, static_cast<std::size_t>(got)})) {
+            return reading.Finish();
+        }
     }
 }
 
 } // namespace
 
-std::string ReadScenarioText(const std::string& path) {
+ScenarioText ReadScenarioText(const std::string& path) {
     const std::string name = ScenarioSourceName(path);
     if (path == "-") {
-        return ReadBounded(STDIN_FILENO, name);
+        return ReadBounded(STDIN_FILENO, ScenarioReading(name, "", std::nullopt), name);
     }
     // Without blocking: opening a named pipe would otherwise wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -92,8 +95,10 @@ std::string ReadScenarioText(const std::string& path) {
         RefuseScenario(name, std::string("it is ") + FileTypeOf(status.st_mode) + "; " +
                                  WhatAScenarioIs());
     }
-    RefuseIfPastLimit(static_cast<std::uint64_t>(status.st_size), name);
-    return ReadBounded(fd, name);
+    return ReadBounded(fd,
+                       ScenarioReading(name, Utf8Of(PathOf(path).filename()),
+                                       static_cast<std::uint64_t>(status.st_size)),
+                       name);
 }
 
 } // namespace sandbox

@@ -1,9 +1,11 @@
-// A scenario's text on Windows: CreateFileW, the file's type from GetFileType, ReadFile.
+// A scenario's text on Windows: CreateFileW, the file's type from GetFileType, ReadFile as far as
+// it needs.
 
 #include "sandbox/scenario/scenario_file.h"
 
 #include <cstdint>
 
+#include "sandbox/common/utf8_path.h"
 #include "sandbox/common/wide_text_win32.h"
 #include "sandbox/scenario/scenario_source.h"
 
@@ -22,32 +24,31 @@ private:
     HANDLE handle_;
 };
 
-// Reads to the end, but never more than the limit: standard input may be endless.
-std::string ReadBounded(HANDLE handle, const std::string& name) {
-    std::string text;
+// Reads as far as the scenario needs, never past its limit: standard input may be endless.
+ScenarioText ReadBounded(HANDLE handle, ScenarioReading reading, const std::string& name) {
     char buffer[1 << 16];
     for (;;) {
         DWORD got = 0;
         if (!ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
             const DWORD error = GetLastError();
             if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
-                return text; // the writer closed its end
+                return reading.Finish(); // the writer closed its end
             }
             RefuseScenario(name, SystemMessage(error));
         }
-        if (got == 0) {
-            return text;
+        if (got == 0 || !reading.Take({buffer, got})) {
+            return reading.Finish();
         }
-        AppendWithinLimit(text, {buffer, got}, name);
     }
 }
 
 } // namespace
 
-std::string ReadScenarioText(const std::string& path) {
+ScenarioText ReadScenarioText(const std::string& path) {
     const std::string name = ScenarioSourceName(path);
     if (path == "-") {
-        return ReadBounded(GetStdHandle(STD_INPUT_HANDLE), name);
+        return ReadBounded(GetStdHandle(STD_INPUT_HANDLE), ScenarioReading(name, "", std::nullopt),
+                           name);
     }
     const std::wstring full = LongPath(path);
     const DWORD attributes = GetFileAttributesW(full.c_str());
@@ -75,8 +76,10 @@ std::string ReadScenarioText(const std::string& path) {
     if (!GetFileSizeEx(opened, &size)) {
         RefuseScenario(name, SystemMessage(GetLastError()));
     }
-    RefuseIfPastLimit(static_cast<std::uint64_t>(size.QuadPart), name);
-    return ReadBounded(opened, name);
+    return ReadBounded(opened,
+                       ScenarioReading(name, Utf8Of(PathOf(path).filename()),
+                                       static_cast<std::uint64_t>(size.QuadPart)),
+                       name);
 }
 
 } // namespace sandbox

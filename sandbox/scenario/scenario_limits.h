@@ -12,6 +12,10 @@ namespace sandbox {
 // A scenario file or standard input holds at most this many bytes.
 inline constexpr std::size_t kMaxScenarioBytes = std::size_t{64} << 20;
 inline constexpr const char* kMaxScenarioSizeText = "64 MiB";
+// A replay page carries its scenario in base64 at the start of its head (carried_scenario.h), and
+// is read only that far: at most this many bytes, whatever the page's size.
+inline constexpr std::size_t kMaxPageReadBytes =
+    (kMaxScenarioBytes + 2) / 3 * 4 + (std::size_t{64} << 10);
 
 // Objects and arrays nest at most this deep; a scenario needs four levels.
 inline constexpr int kMaxJsonNesting = 64;

@@ -102,22 +102,27 @@ Scenario ParseScenario(std::string_view text, const std::string& fallbackName,
 }
 
 Scenario LoadScenarioFile(const std::string& path, std::vector<std::string>* notes) {
-    const std::string text = ReadScenarioText(path);
+    ScenarioText read = ReadScenarioText(path);
+    // A page names itself in messages, and plays as the file it carries would.
     const std::string source = ScenarioSourceName(path);
     // The file's name shows in the report and the pictures: only its printable form.
-    const std::string fallbackName = path == "-" ? source : Printable(Utf8Of(PathOf(path).stem()));
+    const std::string fallbackName =
+        read.fileName.empty() ? source : Printable(Utf8Of(PathOf(read.fileName).stem()));
     std::vector<std::string> own;
     Scenario scenario;
     try {
-        scenario = ParseScenario(text, fallbackName, &own);
+        scenario = ParseScenario(read.text, fallbackName, &own);
     } catch (const ScenarioError& error) {
-        throw Placed(error, source, text);
+        // A page's scenario has lines of its own: those of the file its Save button gives back.
+        throw Placed(error, read.carried ? source + ", its scenario " + read.fileName : source,
+                     read.text);
     }
     if (notes != nullptr) {
         for (const std::string& note : own) {
             notes->push_back(source + ": " + note);
         }
     }
+    scenario.source = {std::move(read.text), std::move(read.fileName)};
     return scenario;
 }
 

@@ -19,8 +19,9 @@ namespace sandbox {
 Scenario ParseScenario(std::string_view json, const std::string& fallbackName,
                        std::vector<std::string>* notes = nullptr);
 
-// Reads and parses a file, or standard input for "-" (scenario_file.h); a file that can't be read
-// is a ScenarioError too. An error names the file and the place, as a compiler does
+// Reads and parses a file, standard input for "-", or the scenario that a replay page carries
+// (scenario_file.h), and keeps its text as its source; a file that can't be read is a
+// ScenarioError too. An error names the file and the place, as a compiler does
 // (`mine.json:6:35: actors[1].position: ...`), and shows the line with a caret under the place
 // (ScenarioError::Shown). Its notes, if asked for, name the file: `mine.json: actors[2]...`.
 Scenario LoadScenarioFile(const std::string& path, std::vector<std::string>* notes = nullptr);

@@ -1,5 +1,6 @@
 // The built-in scenario through the real plug-in module: whom each shot and cast chose, why the
-// others were passed over, whom each projectile hit, and what the toggle showed.
+// others were passed over, whom each projectile hit, and what the toggle showed; and its picture,
+// the docs' figure.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ class BuiltInScenario : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         process_ = new SandboxProcess;
-        run_ = new ProgramRun(process_->Start({"--json", "report.json"}));
+        run_ = new ProgramRun(process_->Start({"--json", "report.json", "--svg", "picture.svg"}));
         report_ = new json(json::parse(ReadText(process_->Folder() / "report.json"), nullptr,
                                        /*allow_exceptions=*/false));
     }
@@ -190,6 +191,13 @@ TEST_F(BuiltInScenario, TheJsonReportsKeysComeInTheOrderTheDocsList) {
         written.push_back(item.key());
     }
     EXPECT_EQ(written, DocumentedReportKeys());
+}
+
+// The figure of the README and docs/sandbox.md is the picture this build draws.
+TEST_F(BuiltInScenario, TheDocsFigureIsItsPicture) {
+    EXPECT_TRUE(ReadText(VEERBOLT_SANDBOX_FIGURE) == ReadText(process_->Folder() / "picture.svg"))
+        << VEERBOLT_SANDBOX_FIGURE << " is not the built-in scenario's picture; "
+        << "scripts/update-sandbox-expected.sh draws it anew";
 }
 
 } // namespace

@@ -570,5 +570,60 @@ TEST(MalformedScenario, StandardInputIsReadUpToTheLimit) {
     EXPECT_THAT(good.out, testing::StartsWith("Veerbolt sandbox: standard input\n"));
 }
 
+// A page is played by the scenario it carries, whatever its size (only its head is read), from a
+// file or from standard input; one that holds none, or a damaged one, is refused with its name.
+TEST(MalformedScenario, PagesThatHoldNoScenarioOrADamagedOneAreRefused) {
+    SandboxProcess process;
+    process.Write("mine.json", With(R"("timeStep": 0.5)"));
+    ASSERT_EQ(process.Start({"mine.json", "--html", "page.html", "--json", "first.json"}).exitCode,
+              0);
+    const std::string page = ReadText(process.Folder() / "page.html");
+    const std::string element = R"(<script id="replay-scenario" type="application/json">)";
+    ASSERT_NE(page.find(element), std::string::npos);
+    const std::size_t data = page.find(element) + element.size();
+    const std::size_t end = page.find("</script>", data);
+    const std::string digits = R"("base64":")";
+    const std::size_t base64 = page.find(digits, data) + digits.size();
+    auto replaced = [&](std::size_t at, std::size_t count, const std::string& with) {
+        return std::string(page).replace(at, count, with);
+    };
+    const Case cases[] = {
+        {"a page of another kind", "\xEF\xBB\xBF\n <!DOCTYPE html><p>my notes</p>",
+         "cannot read notes.html: it is an HTML page but holds no scenario"},
+        {"cut in its scenario", page.substr(0, base64 + 5),
+         "cannot read notes.html: the scenario it holds is damaged: it does not end"},
+        {"base64 broken", replaced(base64, 1, "!"),
+         "cannot read notes.html: the scenario it holds is damaged: its base64 is broken"},
+        {"base64 one short", replaced(base64, 1, ""),
+         "cannot read notes.html: the scenario it holds is damaged: its base64 is broken"},
+        {"not its JSON", replaced(data, end - data, "{\"file\": 3}"),
+         "cannot read notes.html: the scenario it holds is damaged: it names no file or holds no "
+         "base64"},
+        {"no JSON", replaced(data, 1, ""),
+         "cannot read notes.html: the scenario it holds is damaged: invalid JSON: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        process.Write("notes.html", c.text);
+        const ProgramRun run = process.Start({"notes.html"});
+        EXPECT_EQ(run.exitCode, kBadScenario);
+        EXPECT_THAT(run.err, testing::StartsWith("veerbolt-sandbox: " + c.message));
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+
+    // Past the 64 MiB a scenario may have: what follows its head is not read (sparse: no disk).
+    fs::resize_file(process.Write("big.html", page), (std::uintmax_t{80} << 20));
+    for (const bool standardInput : {false, true}) {
+        SCOPED_TRACE(standardInput ? "standard input" : "a file");
+        const ProgramRun run =
+            standardInput ? process.StartInShell("", {"-", "--json", "again.json"}, "big.html")
+                          : process.Start({"big.html", "--json", "again.json"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadText(process.Folder() / "again.json"),
+                  ReadText(process.Folder() / "first.json"));
+    }
+}
+
 } // namespace
 } // namespace sandbox_test

@@ -4,8 +4,8 @@
 
 namespace sandbox_test {
 
-nlohmann::json PageProbe(const std::string& dom) {
-    const std::size_t open = dom.find("<pre id=\"probe\"");
+nlohmann::json PreJson(const std::string& dom, const std::string& id) {
+    const std::size_t open = dom.find("<pre id=\"" + id + "\"");
     const std::size_t start = open == std::string::npos ? open : dom.find('>', open);
     const std::size_t end = start == std::string::npos ? start : dom.find("</pre>", start);
     if (end == std::string::npos) {
@@ -21,6 +21,10 @@ nlohmann::json PageProbe(const std::string& dom) {
         }
     }
     return nlohmann::json::parse(text, nullptr, false);
+}
+
+nlohmann::json PageProbe(const std::string& dom) {
+    return PreJson(dom, "probe");
 }
 
 } // namespace sandbox_test

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "extreme_scenarios.h"
 #include "headless_browser.h"
 #include "page_probe.h"
 #include "sandbox_process.h"
@@ -377,6 +378,14 @@ TEST_F(PictureParity, EdgesMissesAndACrowdOfNamesAreDrawnAlike) {
                      {"at": 2.4, "type": "shoot", "direction": [0, 0.001, 1]},
                      {"at": 2.5, "type": "shoot", "direction": [1, 0.2, 0]}]})",
                     {0.5, 2.6, 3.0});
+}
+
+// A world of millions of units (grid numbers of seven digits, the player at the bottom of the side
+// view) and a crowd of names, numbers and walkers: every label that one shows whole, the other
+// shows whole too, and both leave out the same.
+TEST_F(PictureParity, AWorldOfMillionsOfUnitsAndACrowdAreDrawnAlike) {
+    ExpectTheSameAt(FarWorldScenario(), {0.3125, 0.6125, 3.0});
+    ExpectTheSameAt(CrowdScenario(), {1.6125, 2.4625, 3.9125});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The picture's parts on their own: the frame that fits the world into the views, and the SVG
-// builder's escaping; and the report's text made safe for a terminal and for CSV.
+// The picture's parts on their own: the frame that fits the world into the views, the rule that
+// keeps labels whole and apart, and the SVG builder's escaping; and the report's text made safe
+// for a terminal and for CSV.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <limits>
 
 #include "sandbox/common/printable_text.h"
+#include "sandbox/picture/drawing.h"
 #include "sandbox/picture/plot_frame.h"
 #include "sandbox/picture/svg_builder.h"
 #include "sandbox/report/trajectory_csv.h"
@@ -59,6 +61,40 @@ TEST(PlotFrame, NumbersStayFiniteWhateverTheWorldHolds) {
         EXPECT_TRUE(std::isfinite(value));
     }
     EXPECT_GT(frame.scale, 0.0);
+}
+
+// Labels read in their turn: one that covers a label shown before it, or leaves the view, is not
+// drawn, and neither is what stands at it; one that only touches another is.
+TEST(LabelRule, ALabelShowsOnlyWholeInsideItsViewAndClearOfTheLabelsBefore) {
+    const ViewBox box{View::Top, 0.0, 100.0, 1.0, 1.0, 200.0, 100.0};
+    auto label = [](const char* key, double x, double y, const char* anchor) {
+        Figure f;
+        f.shape = Shape::Text;
+        f.key = key;
+        f.text = key;
+        f.anchor = anchor;
+        f.point = ScenePoint{x, 100.0 - y, 0.0};
+        f.box = TextBox{40.0, 10.0, 3.0};
+        return f;
+    };
+    Figures figures;
+    figures.top = {label("first", 20.0, 50.0, "start"),
+                   label("over it", 50.0, 55.0, "start"),    // covers the first
+                   label("beside it", 60.0, 50.0, "start"),  // touches its right edge
+                   label("below it", 20.0, 62.6, "start"),   // 0.4 pixels into it: apart
+                   label("at the edge", 190.0, 50.0, "end"), // ends inside
+                   label("past the edge", 190.0, 80.0, "start"),
+                   label("above the top", 100.0, 5.0, "middle")};
+    Figure note = label("under what is not drawn", 0.0, 0.0, "");
+    note.point.reset();
+    note.at = 1;
+    note.dy = Length::Pixels(13.0);
+    figures.top.push_back(note);
+    std::vector<std::string> drawn;
+    for (const DrawItem& item : DrawFigures(figures, 0.0, box)) {
+        drawn.push_back(item.key);
+    }
+    EXPECT_THAT(drawn, testing::ElementsAre("first", "beside it", "below it", "at the edge"));
 }
 
 TEST(SvgBuilder, HostileTextStaysWellFormedXml) {

@@ -544,5 +544,78 @@ TEST(Pictures, AnAnimatedPictureTooLargeIsRefusedWithItsLimit) {
     EXPECT_THAT(run.err, testing::HasSubstr("cannot write --animated-svg -: the animated picture"));
 }
 
+// The story beside a picture of `presses` short presses of the toggle control, one every 0.05 s:
+// the first line of each entry shown, the line that stands for those left out, and the picture's
+// height.
+struct ToldStory {
+    std::vector<std::string> entries;
+    std::string leftOut;
+    double height = 0.0;
+};
+
+ToldStory StoryOfPresses(int presses) {
+    std::string timeline;
+    for (int i = 1; i <= presses; ++i) {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.2f", 0.05 * i);
+        timeline += std::string(i == 1 ? "" : ", ") + R"({"at": )" + at +
+                    R"(, "type": "press", "hold": 0.01})";
+    }
+    SandboxProcess process;
+    process.Write("presses.json", R"({"duration": )" + std::to_string(0.05 * presses + 1.0) +
+                                      R"(, "timeline": [)" + timeline + "]}");
+    const ProgramRun run = process.Start({"presses.json", "--svg", "p.svg", "--quiet"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const XmlParse svg = ParseXml(ReadText(process.Folder() / "p.svg"));
+    ToldStory told;
+    if (svg.root == nullptr) {
+        ADD_FAILURE() << svg.error;
+        return told;
+    }
+    told.height = std::stod(svg.root->Attribute("height"));
+    for (const XmlElement* text : svg.root->FindById("story")->Descendants("text")) {
+        if (text->Attribute("class") == "story-left-out") {
+            told.leftOut += (told.leftOut.empty() ? "" : " ") + text->text;
+        } else if (text->text.find(" s  ") != std::string::npos) {
+            told.entries.push_back(text->text);
+        }
+    }
+    return told;
+}
+
+// A long story shows its first 24 entries and its last 8, and one line that says how many it
+// leaves out between them and where they are told; one entry more than those is shown rather than
+// counted. However many presses there are, the picture keeps its height.
+TEST(Pictures, ALongStoryShowsItsFirstAndLastEntriesAndCountsTheRest) {
+    // The entries that are no press: the plug-in's log lines.
+    const std::size_t logLines = StoryOfPresses(1).entries.size() - 1;
+    struct Case {
+        std::size_t entries;
+        std::size_t shown;
+        const char* leftOut;
+    };
+    const Case cases[] = {
+        {33, 33, ""},
+        {34, 32,
+         "... 2 entries left out here: the report and the replay page (--html) tell every "
+         "one"},
+        {3000, 32,
+         "... 2,968 entries left out here: the report and the replay page (--html) tell every "
+         "one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        const int presses = static_cast<int>(c.entries - logLines);
+        const ToldStory told = StoryOfPresses(presses);
+        ASSERT_EQ(told.entries.size(), c.shown);
+        EXPECT_EQ(told.leftOut, c.leftOut);
+        EXPECT_THAT(told.entries.front(), testing::HasSubstr("log:"));
+        char last[32];
+        std::snprintf(last, sizeof last, "%.2f s  ", 0.05 * presses);
+        EXPECT_THAT(told.entries.back(), testing::StartsWith(last));
+        EXPECT_LE(told.height, 1200.0);
+    }
+}
+
 } // namespace
 } // namespace sandbox_test

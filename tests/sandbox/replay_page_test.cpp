@@ -174,6 +174,47 @@ TEST_F(ReplayPage, ShowsHomingAsTheLastNotificationLeftIt) {
     }
 }
 
+// Whatever follows #t=, the page opens at a moment the scenario has: the number as far as it
+// reads as one (a link pasted before a full stop), held within the scenario, or else the start;
+// and the clock, the link, the homing badge and the drawing all show that moment.
+TEST_F(ReplayPage, OpensAtAMomentItHasWhateverTheLinkSays) {
+    Play();
+    const json report = json::parse(ReadText(process_.Folder() / "page.json"));
+    const double duration = report["duration"];
+    const struct {
+        const char* fragment;
+        double time;
+    } cases[] = {
+        {"#t=5.9.", 5.9},     {"#t=5..9", 5.0},      {"#t=.", 0.0},
+        {"#t=", 0.0},         {"#t=soon", 0.0},      {"#t=-3", 0.0},
+        {"#t=1e9", duration}, {"#t=6.25&z=2", 6.25}, {"#t=Infinity", duration},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        const std::string dom = browser_.DumpDom(FileUrl(page_, c.fragment));
+        const json probe = PageProbe(dom);
+        ASSERT_TRUE(probe.is_object());
+        EXPECT_EQ(probe["errors"], json::array());
+        EXPECT_DOUBLE_EQ(probe["time"].get<double>(), c.time);
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.3f", c.time);
+        EXPECT_THAT(dom, testing::HasSubstr(std::string(">") + shown + " s</output>"));
+        EXPECT_THAT(dom, testing::HasSubstr(std::string("href=\"#t=") + shown + "\""));
+        bool off = false;
+        for (const json& notice : report["notifications"]) {
+            if (notice["time"].get<double>() <= c.time) {
+                off = notice["text"].get<std::string>().find("disabled") != std::string::npos;
+            }
+        }
+        EXPECT_THAT(dom, testing::HasSubstr(off ? ">homing off<" : ">homing on<"));
+        int actors = 0;
+        for (const json& item : probe["items"]["top"]) {
+            actors += item["shape"] == "disc" ? 1 : 0;
+        }
+        EXPECT_EQ(actors, 5) << "every actor is drawn";
+    }
+}
+
 TEST_F(ReplayPage, TwoMomentsLookDifferent) {
     Play();
     const fs::path early = *scratch_ / "early.png";
@@ -262,6 +303,83 @@ TEST_F(ReplayPage, NamesCannotBreakOutOfThePageScript) {
     EXPECT_EQ(probe["ready"], true);
     EXPECT_EQ(probe["actors"], 1);
     EXPECT_THAT(dom, testing::HasSubstr("Veerbolt replay: &lt;/script&gt;&lt;script&gt;"));
+}
+
+// A page carries the scenario that made it: its Save control gives back the very bytes, named as
+// the scenario's file (the built-in one's and one from standard input too), and both the saved
+// file and the page itself play to the same page and report. The file's scenario has no name of
+// its own, so the file's shows, and names that would end the page's script.
+TEST_F(ReplayPage, SavesTheScenarioItCarriesWhichPlaysToTheSamePageAndReport) {
+    const std::string unnamed = R"({"duration": 1,
+  "actors": [{"name": "</script><!-- Zoë 狼", "position": [0, 800, 0]}],
+  "timeline": [{"at": 0, "type": "message"}, {"at": 0.1, "type": "shoot"}]}
+)";
+    const std::string named = R"({"name": "piped", "duration": 0.5, "timeline": []})";
+    process_.Write("my hunt.json", unnamed);
+    process_.Write("piped.json", named);
+    const struct {
+        const char* source; // "" for the built-in scenario
+        bool standardInput;
+        std::string scenario;
+        const char* savedAs;
+    } cases[] = {
+        {"my hunt.json", false, unnamed, "my hunt.json"},
+        // (The built-in scenario as --print-default gives it: its schema named beside it.)
+        {"", false, process_.Start({"--print-default"}).out, "default.json"},
+        {"piped.json", true, named, "scenario.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.savedAs);
+        // Plays into NAME.html and NAME.json; gives what it printed.
+        auto play = [&](const std::string& input, bool standardInput, const std::string& name) {
+            std::vector<std::string> arguments{"--html", name + ".html", "--json", name + ".json",
+                                               "--quiet"};
+            if (!input.empty()) {
+                arguments.insert(arguments.begin(), standardInput ? "-" : input);
+            }
+            const ProgramRun run = standardInput ? process_.StartInShell("", arguments, input)
+                                                 : process_.Start(arguments);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            return run.out;
+        };
+        const std::string report = play(c.source, c.standardInput, "first");
+        const std::string page = ReadText(process_.Folder() / "first.html");
+        const std::string written = ReadText(process_.Folder() / "first.json");
+
+        // The user presses Save. What it hands the browser to download, the file's name and its
+        // bytes, is caught on the way (a real download can keep a headless browser from ending).
+        std::string html = page;
+        html.replace(html.rfind("</body>"), 7, R"(<script>
+{
+  let blob = null, name = null;
+  const make = URL.createObjectURL;
+  URL.createObjectURL = (b) => { blob = b; return make.call(URL, b); };
+  HTMLAnchorElement.prototype.click = function () { name = this.download; };
+  document.getElementById("save").click();
+  blob.arrayBuffer().then((buffer) => {
+    const pre = document.createElement("pre");
+    pre.id = "saved";
+    pre.textContent = JSON.stringify({ name, bytes: [...new Uint8Array(buffer)] });
+    document.body.append(pre);
+  });
+}
+</script></body>)");
+        const json saved =
+            PreJson(browser_.DumpDom(FileUrl(process_.Write("save.html", html), "")), "saved");
+        ASSERT_TRUE(saved.is_object()) << "nothing saved";
+        EXPECT_EQ(saved["name"], c.savedAs);
+        const std::vector<unsigned char> bytes = saved["bytes"];
+        const std::string file(bytes.begin(), bytes.end());
+        EXPECT_EQ(file, c.scenario);
+        const fs::path savedFile = process_.Write(c.savedAs, file);
+
+        for (const fs::path& input : {savedFile, process_.Folder() / "first.html"}) {
+            SCOPED_TRACE(input.filename().string());
+            EXPECT_EQ(play(input.string(), false, "again"), report);
+            EXPECT_EQ(ReadText(process_.Folder() / "again.html"), page);
+            EXPECT_EQ(ReadText(process_.Folder() / "again.json"), written);
+        }
+    }
 }
 
 } // namespace

@@ -173,6 +173,12 @@ TEST_F(SandboxProgram, StartedFromExplorerItWritesThePageAndWaitsForEnter) {
          program_ / L"sandbox-default.html",
          program_ / L"sandbox-default.svg",
          "Veerbolt sandbox: built-in scenario\r\n"},
+        // The first case's page: it plays the scenario it carries, and its page goes beside it.
+        {"a replay page dropped onto it",
+         {(mods_ / L"my hunt.html").wstring()},
+         mods_ / L"my hunt-again.html",
+         mods_ / L"my hunt-again.svg",
+         "Veerbolt sandbox: Zo\xC3\xAB's hunt\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,14 +10,19 @@ const data = JSON.parse(document.getElementById("replay-data").textContent);
 const style = data.style;
 const $ = (id) => document.getElementById(id);
 const f = data.frame;
-// Room around each view's plot for the grid's numbers.
-const MARGIN = { left: style.viewMarginLeft, right: style.viewMarginRight, top: style.viewMarginTop, bottom: style.viewMarginBottom };
+// Room around each view's plot for the grid's numbers: left of it, as much as the widest of them
+// needs at the fit.
+const MARGIN = {
+  left: Math.max(style.viewMarginLeft, 2 * style.gridNumberLeft + data.gridNumberWidth),
+  right: style.viewMarginRight, top: style.viewMarginTop, bottom: style.viewMarginBottom,
+};
 
 // ----- Time --------------------------------------------------------------------------------
 
 const state = { time: 0, playing: false, speed: 1, hover: -1 };
 
-function clampTime(t) { return Math.min(Math.max(t, 0), data.duration); }
+// A moment the scenario has: within it, and the start for what is no number.
+function clampTime(t) { return Number.isNaN(t) ? 0 : Math.min(Math.max(t, 0), data.duration); }
 
 function motionPoint(m, i) { return [m.points[3 * i], m.points[3 * i + 1], m.points[3 * i + 2]]; }
 
@@ -112,8 +117,43 @@ for (const name of Object.keys(marks)) {
   });
 }
 
+// ----- Labels: whole inside the view, and never over one shown before (label_boxes.h) -----------
+
+function labelBox(x, y, anchor, width, above, below) {
+  const left = anchor === "end" ? x - width : anchor === "middle" ? x - width / 2 : x;
+  return { left, top: y - above, right: left + width, bottom: y + below };
+}
+
+function covers(a, b) {
+  return Math.min(a.right, b.right) - Math.max(a.left, b.left) > style.labelSlack &&
+    Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > style.labelSlack;
+}
+
+function insideView(b, box) {
+  return b.left >= -style.labelSlack && b.top >= -style.labelSlack &&
+    b.right <= box.width + style.labelSlack && b.bottom <= box.height + style.labelSlack;
+}
+
+// The labels a view shows so far, found by the cells of a grid they lie on.
+class LabelSpace {
+  constructor() { this.boxes = []; this.cells = new Map(); }
+  eachCell(b, each) {
+    const cell = (p) => Math.floor(Math.min(Math.max(p, -1e6), 1e6) / 64);
+    for (let x = cell(b.left); x <= cell(b.right); ++x) for (let y = cell(b.top); y <= cell(b.bottom); ++y) each(x + "," + y);
+  }
+  free(b) {
+    let free = true;
+    this.eachCell(b, (key) => { if (free) for (const k of this.cells.get(key) || []) if (covers(this.boxes[k], b)) { free = false; break; } });
+    return free;
+  }
+  take(b) {
+    this.eachCell(b, (key) => { if (!this.cells.has(key)) this.cells.set(key, []); this.cells.get(key).push(this.boxes.length); });
+    this.boxes.push(b);
+  }
+}
+
 // One figure at time t, or null when it is not shown: as the sandbox reads it (drawing.cpp).
-function readFigure(figure, drawn, t, box) {
+function readFigure(figure, drawn, t, box, labels) {
   if ((figure.from !== undefined && t < figure.from) || (figure.until !== undefined && t >= figure.until)) return null;
   if (figure.with !== undefined && !drawn[figure.with]) return null;
   let choice = null;
@@ -163,6 +203,12 @@ function readFigure(figure, drawn, t, box) {
   } else if (figure.points) {
     item.points = figure.points.flatMap((p) => project(box, p));
   }
+  if (figure.box) {
+    const width = choice && choice.width !== undefined ? choice.width : figure.box[0];
+    const label = labelBox(item.x, item.y, item.anchor, width, figure.box[1], figure.box[2]);
+    if (!insideView(label, box) || !labels.free(label)) return null;
+    labels.take(label);
+  }
   return item;
 }
 
@@ -170,9 +216,9 @@ function readFigure(figure, drawn, t, box) {
 function momentItems(name, t) {
   const box = boxOf(name);
   const figures = data.figures[name];
-  const drawn = new Array(figures.length).fill(null), items = [];
+  const drawn = new Array(figures.length).fill(null), items = [], labels = new LabelSpace();
   figures.forEach((figure, i) => {
-    drawn[i] = readFigure(figure, drawn, t, box);
+    drawn[i] = readFigure(figure, drawn, t, box, labels);
     if (drawn[i]) items.push(drawn[i]);
   });
   return items;
@@ -275,20 +321,32 @@ function grid(ctx, name, view) {
   ctx.font = style.gridSize + "px " + style.fontFamily;
   ctx.textAlign = "center";
   const uHigh = camera.u0 + w / camera.scale;
+  // Each number whole on the canvas: one under a line at an edge of the view moves in, and one
+  // wider than the room left of the view (zoomed far out) is drawn narrower.
+  const numbers = [];
   for (let u = Math.ceil(camera.u0 / step) * step; u <= uHigh; u += step) {
     const x = MARGIN.left + (u - camera.u0) * camera.scale;
     ctx.beginPath(); ctx.moveTo(x, MARGIN.top); ctx.lineTo(x, MARGIN.top + h); ctx.stroke();
-    ctx.fillText(String(Math.round(u) + 0), x, MARGIN.top + h + style.gridNumberBelow);
+    const text = String(Math.round(u) + 0), half = ctx.measureText(text).width / 2;
+    const at = Math.min(Math.max(x, half), view.width - half);
+    ctx.fillText(text, at, MARGIN.top + h + style.gridNumberBelow);
+    numbers.push({ text, x: at, y: MARGIN.top + h + style.gridNumberBelow, align: "center" });
   }
   ctx.textAlign = "right";
   const high = camera[name], low = high - h / camera.scale;
+  const room = MARGIN.left - 2 * style.gridNumberLeft;
   for (let v = Math.ceil(low / step) * step; v <= high; v += step) {
     const y = MARGIN.top + (high - v) * camera.scale;
     ctx.beginPath(); ctx.moveTo(MARGIN.left, y); ctx.lineTo(MARGIN.left + w, y); ctx.stroke();
-    ctx.fillText(String(Math.round(v) + 0), MARGIN.left - style.gridNumberLeft, y + style.gridNumberDy);
+    const text = String(Math.round(v) + 0);
+    ctx.fillText(text, MARGIN.left - style.gridNumberLeft, y + style.gridNumberDy, room);
+    numbers.push({ text, x: MARGIN.left - style.gridNumberLeft, y: y + style.gridNumberDy, align: "right" });
   }
+  gridNumbers[name] = numbers;
   return step;
 }
+
+const gridNumbers = {};
 
 let lastDrawMs = 0;
 let lastItems = {};
@@ -412,6 +470,27 @@ function writeProbe() {
       }
     }
   }
+  // Every text as the browser measures it in the font it was drawn in, in the canvas's pixels:
+  // the labels and the grid's numbers (as wide as their text: at the fit none may be narrowed),
+  // with each view's plot and canvas.
+  const ctx = views.top.canvas.getContext("2d");
+  const measured = (font, text, x, y, align) => {
+    ctx.font = font;
+    const m = ctx.measureText(text), width = m.width;
+    const left = align === "right" || align === "end" ? x - width : align === "center" || align === "middle" ? x - width / 2 : x;
+    return [left, y - m.fontBoundingBoxAscent, left + width, y + m.fontBoundingBoxDescent];
+  };
+  probe.views = {};
+  for (const [name, view] of Object.entries(views)) {
+    probe.views[name] = {
+      plot: [MARGIN.left, MARGIN.top, MARGIN.left + view.plotW, MARGIN.top + view.plotH], canvas: [view.width, view.heightPx],
+      labels: (lastItems[name] || []).filter((item) => item.shape === "text").map((item) => ({
+        key: item.key, text: item.text,
+        box: measured((item.paint.bold ? "bold " : "") + item.paint.fontSize + "px " + style.fontFamily, item.text,
+          MARGIN.left + item.x, MARGIN.top + item.y, item.anchor) })),
+      gridNumbers: (gridNumbers[name] || []).map((n) => ({ text: n.text, box: measured(style.gridSize + "px " + style.fontFamily, n.text, n.x, n.y, n.align) })),
+    };
+  }
   probe.fontFamily = style.fontFamily;
   probe.events = eventItems.map((e) => ({ time: e.line.time, kind: e.line.kind, text: e.line.text, past: e.item.classList.contains("past") }));
   probe.actors = data.actors.length;
@@ -461,6 +540,7 @@ function wireControls() {
   $("time").addEventListener("input", (e) => { state.playing = false; seek(Number(e.target.value)); });
   $("speed").addEventListener("change", (e) => { state.speed = Number(e.target.value); });
   $("reset").addEventListener("click", () => { resetCamera(); draw(); });
+  $("save").addEventListener("click", saveScenario);
   document.addEventListener("keydown", (e) => {
     if (e.target instanceof HTMLSelectElement || e.target instanceof HTMLInputElement) return;
     const keys = { " ": () => play(!state.playing), ArrowLeft: () => step(-1), ArrowRight: () => step(1),
@@ -522,11 +602,30 @@ function legend() {
   }
 }
 
-// #t=SECONDS: that moment of game time, paused.
+// The scenario that made the page, which it carries: given back as the file it came from.
+function saveScenario() {
+  const carried = JSON.parse($("replay-scenario").textContent);
+  const text = atob(carried.base64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([bytes], { type: "application/json" }));
+  link.download = carried.file;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// #t=SECONDS: that moment of game time, paused. Whatever follows "t=" opens a moment the scenario
+// has: the number as far as it reads as one (a link pasted before a full stop ends "5.9."), held
+// within the scenario, or else the start.
 function openAtHash() {
-  const match = /(?:^#|&)t=([0-9.]+)/.exec(location.hash);
-  if (match) { state.playing = false; seek(Number(match[1])); return true; }
-  return false;
+  const match = /(?:^#|&)t=([^&]*)/.exec(location.hash);
+  if (!match) return false;
+  state.playing = false;
+  seek(parseFloat(match[1]));
+  return true;
 }
 
 function start() {
