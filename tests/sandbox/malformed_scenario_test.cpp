@@ -623,6 +623,17 @@ TEST(MalformedScenario, PagesThatHoldNoScenarioOrADamagedOneAreRefused) {
         EXPECT_EQ(ReadText(process.Folder() / "again.json"),
                   ReadText(process.Folder() / "first.json"));
     }
+
+    // A fault in the scenario it carries is placed by that scenario's own lines, as in the file
+    // the page's Save button gives back: {"duration": 2,\n "timeStep": 0, "timeline": []}.
+    const std::string faulty = "eyJkdXJhdGlvbiI6IDIsCiAidGltZVN0ZXAiOiAwLCAidGltZWxpbmUiOiBbXX0=";
+    process.Write("faulty.html", replaced(base64, page.find('"', base64) - base64, faulty));
+    const ProgramRun run = process.Start({"faulty.html"});
+    EXPECT_EQ(run.exitCode, kBadScenario);
+    EXPECT_EQ(run.err, "veerbolt-sandbox: faulty.html, its scenario mine.json:2:14: timeStep: must "
+                       "be greater than 0 (got 0)\n"
+                       "    2 |  \"timeStep\": 0, \"timeline\": []}\n"
+                       "      |              ^\n");
 }
 
 } // namespace
