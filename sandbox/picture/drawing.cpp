@@ -28,7 +28,7 @@ public:
             time_ = time;
             wholeTrails_ = wholeTrails;
             ++moment_;
-            labels_ = LabelSpace();
+            labels_.Clear();
             placed_ = 0;
         }
         return Drawn(figure);

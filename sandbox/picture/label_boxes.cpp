@@ -99,6 +99,13 @@ bool LabelSpace::Free(const LabelBox& box, double at) const {
     return free;
 }
 
+void LabelSpace::Clear() {
+    taken_.clear();
+    for (auto& [key, cell] : cells_) {
+        cell.clear();
+    }
+}
+
 void LabelSpace::Take(const LabelBox& box, double until) {
     ForEachCell(box, [&](std::uint64_t key) { cells_[key].push_back(taken_.size()); });
     taken_.push_back({box, until});

@@ -52,6 +52,8 @@ public:
 
     bool Free(const LabelBox& box, double at = -kAlways) const;
     void Take(const LabelBox& box, double until = kAlways);
+    // None taken, the memory kept: for a reader that places the same labels at moment after moment.
+    void Clear();
 
 private:
     static constexpr double kCell = 64.0;
