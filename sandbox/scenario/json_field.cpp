@@ -17,11 +17,11 @@ namespace sandbox {
 namespace {
 
 // The default value of a row, read once as a document of its own.
-const JsonDocument& DefaultOf(const FieldSpec& row) {
+const JsonDocument& DefaultOf(const FieldRow& row) {
     static const auto defaults = [] {
-        std::map<const FieldSpec*, std::unique_ptr<JsonDocument>> documents;
-        for (const ObjectSpec* object : AllObjects()) {
-            for (const FieldSpec& field : object->fields) {
+        std::map<const FieldRow*, std::unique_ptr<JsonDocument>> documents;
+        for (const ObjectTable* object : AllObjects()) {
+            for (const FieldRow& field : object->fields) {
                 if (!field.defaultValue.empty()) {
                     documents.emplace(&field, std::make_unique<JsonDocument>(field.defaultValue));
                 }
@@ -32,13 +32,13 @@ const JsonDocument& DefaultOf(const FieldSpec& row) {
     return *defaults.at(&row);
 }
 
-// What to say of a member that no row of `specs` takes: which other object it is a field of, else
+// What to say of a member that no row of `tables` takes: which other object it is a field of, else
 // the one row it is most likely a slip for, else what the object holds.
-std::string UnknownFieldHelp(std::string_view key, const std::vector<const ObjectSpec*>& specs) {
-    const std::string_view self = specs.back()->noun; // an event is named by its type
+std::string UnknownFieldHelp(std::string_view key, const std::vector<const ObjectTable*>& tables) {
+    const std::string_view self = tables.back()->noun; // an event is named by its type
     std::vector<std::string_view> owners;
-    for (const ObjectSpec* object : AllObjects()) {
-        if (std::find(specs.begin(), specs.end(), object) == specs.end() &&
+    for (const ObjectTable* object : AllObjects()) {
+        if (std::find(tables.begin(), tables.end(), object) == tables.end() &&
             FieldOf(*object, key) != nullptr) {
             owners.push_back(object->noun);
         }
@@ -49,8 +49,8 @@ std::string UnknownFieldHelp(std::string_view key, const std::vector<const Objec
     }
     std::vector<std::string_view> names; // every row's name, and its old name
     std::vector<std::string_view> fields;
-    for (const ObjectSpec* spec : specs) {
-        for (const FieldSpec& row : spec->fields) {
+    for (const ObjectTable* table : tables) {
+        for (const FieldRow& row : table->fields) {
             names.push_back(row.name);
             fields.push_back(row.name);
             if (!row.oldName.empty()) {
@@ -59,8 +59,8 @@ std::string UnknownFieldHelp(std::string_view key, const std::vector<const Objec
         }
     }
     if (const auto near = OnlyNearName(key, names)) {
-        for (const ObjectSpec* spec : specs) {
-            if (const FieldSpec* row = FieldOf(*spec, *near)) {
+        for (const ObjectTable* table : tables) {
+            if (const FieldRow* row = FieldOf(*table, *near)) {
                 return DidYouMean(row->name);
             }
         }
@@ -109,11 +109,11 @@ void JsonField::Note(const std::string& what) const {
     }
 }
 
-const FieldSpec& JsonField::Row() const {
-    if (spec_ == nullptr) {
+const FieldRow& JsonField::Row() const {
+    if (row_ == nullptr) {
         throw std::logic_error("a typed read of " + Path() + ", which has no row in the table");
     }
-    return *spec_;
+    return *row_;
 }
 
 std::string JsonField::String() const {
@@ -255,15 +255,15 @@ JsonField JsonField::Member(std::string_view key) const {
 }
 
 JsonObject::JsonObject(const JsonField& field)
-    : JsonObject(field, [&field]() -> const ObjectSpec& {
-          if (field.Spec() == nullptr || field.Spec()->object == nullptr) {
+    : JsonObject(field, [&field]() -> const ObjectTable& {
+          if (field.RowIfAny() == nullptr || field.RowIfAny()->object == nullptr) {
               throw std::logic_error("no object in the table for " + field.Path());
           }
-          return *field.Spec()->object;
+          return *field.RowIfAny()->object;
       }()) {}
 
-JsonObject::JsonObject(const JsonField& field, const ObjectSpec& spec)
-    : field_(field), specs_{&spec} {
+JsonObject::JsonObject(const JsonField& field, const ObjectTable& table)
+    : field_(field), tables_{&table} {
     if (!field.Value().IsObject()) {
         field.Fail("expected an object");
     }
@@ -273,20 +273,20 @@ JsonObject::JsonObject(const JsonField& field, const ObjectSpec& spec)
     }
 }
 
-void JsonObject::AddVariant(const ObjectSpec& variant) {
-    specs_.push_back(&variant);
+void JsonObject::AddVariant(const ObjectTable& variant) {
+    tables_.push_back(&variant);
 }
 
-const FieldSpec* JsonObject::Row(std::string_view key, bool orOldName) const {
-    for (const ObjectSpec* spec : specs_) {
-        if (const FieldSpec* row = FieldOf(*spec, key, orOldName)) {
+const FieldRow* JsonObject::Row(std::string_view key, bool orOldName) const {
+    for (const ObjectTable* table : tables_) {
+        if (const FieldRow* row = FieldOf(*table, key, orOldName)) {
             return row;
         }
     }
     return nullptr;
 }
 
-std::optional<JsonField> JsonObject::Take(std::string_view key, const FieldSpec& row) {
+std::optional<JsonField> JsonObject::Take(std::string_view key, const FieldRow& row) {
     const auto members = field_.Value().Members();
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (members[i].key == key) {
@@ -302,21 +302,21 @@ std::optional<JsonField> JsonObject::Take(std::string_view key, const FieldSpec&
 }
 
 std::optional<JsonField> JsonObject::Find(std::string_view key) {
-    const FieldSpec* row = Row(key, false);
+    const FieldRow* row = Row(key, false);
     if (row == nullptr) {
         throw std::logic_error("the reader asks for " + std::string(key) + ", which " +
-                               std::string(specs_.front()->noun) + " has no row for");
+                               std::string(tables_.front()->noun) + " has no row for");
     }
     return Find(*row);
 }
 
-std::optional<JsonField> JsonObject::Find(const FieldSpec& row) {
+std::optional<JsonField> JsonObject::Find(const FieldRow& row) {
     std::size_t index = 0;
-    for (const ObjectSpec* spec : specs_) {
-        if (&row >= spec->fields.data() && &row < spec->fields.data() + spec->fields.size()) {
-            asked_.set(index + static_cast<std::size_t>(&row - spec->fields.data()));
+    for (const ObjectTable* table : tables_) {
+        if (&row >= table->fields.data() && &row < table->fields.data() + table->fields.size()) {
+            asked_.set(index + static_cast<std::size_t>(&row - table->fields.data()));
         }
-        index += spec->fields.size();
+        index += table->fields.size();
     }
     std::optional<JsonField> field = Take(row.name, row);
     if (row.oldName.empty()) {
@@ -342,8 +342,8 @@ JsonField JsonObject::Get(std::string_view key) {
 }
 
 void JsonObject::ReadInto(void* owner) {
-    for (const ObjectSpec* spec : specs_) {
-        for (const FieldSpec& row : spec->fields) {
+    for (const ObjectTable* table : tables_) {
+        for (const FieldRow& row : table->fields) {
             if (row.keep == nullptr) {
                 continue;
             }
@@ -361,15 +361,15 @@ void JsonObject::Finish() const {
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (!(manyTaken_.empty() ? fewTaken_.test(i) : manyTaken_[i])) {
             JsonField(field_, i, members[i].key, nullptr)
-                .FailAtKey("unknown field" + UnknownFieldHelp(members[i].key, specs_));
+                .FailAtKey("unknown field" + UnknownFieldHelp(members[i].key, tables_));
         }
     }
     std::size_t index = 0;
-    for (const ObjectSpec* spec : specs_) {
-        for (const FieldSpec& row : spec->fields) {
+    for (const ObjectTable* table : tables_) {
+        for (const FieldRow& row : table->fields) {
             if (!asked_.test(index++)) {
                 throw std::logic_error("the reader never asks for " + std::string(row.name) +
-                                       " of " + std::string(spec->noun));
+                                       " of " + std::string(table->noun));
             }
         }
     }

@@ -23,20 +23,19 @@ namespace sandbox {
 
 class JsonField {
 public:
-    // The root of `document`, read as `spec` says (a default value of the table), or an object
+    // The root of `document`, read as `row` says (a default value of the table), or an object
     // whose fields the JsonObject that reads it is told. The notes of every field below it go to
     // `notes`, if given.
-    explicit JsonField(const JsonDocument& document, const FieldSpec* spec = nullptr,
+    explicit JsonField(const JsonDocument& document, const FieldRow* row = nullptr,
                        std::vector<std::string>* notes = nullptr)
-        : value_(document.Root()), document_(&document), spec_(spec), notes_(notes) {}
-    // Member `index` of the object `parent`, named `key`; `spec` is its row of the table, if any.
-    JsonField(const JsonField& parent, std::size_t index, std::string_view key,
-              const FieldSpec* spec)
-        : value_(parent.value_.Members()[index].value), parent_(&parent), spec_(spec),
+        : value_(document.Root()), document_(&document), row_(row), notes_(notes) {}
+    // Member `index` of the object `parent`, named `key`; `row` is its row of the table, if any.
+    JsonField(const JsonField& parent, std::size_t index, std::string_view key, const FieldRow* row)
+        : value_(parent.value_.Members()[index].value), parent_(&parent), row_(row),
           notes_(parent.notes_), key_(key), index_(index), place_(Place::Member) {}
     // Item `index` of the array `parent`, read as the array's row says of its items.
     JsonField(const JsonField& parent, std::size_t index)
-        : value_(parent.value_.Items()[index]), parent_(&parent), spec_(parent.spec_),
+        : value_(parent.value_.Items()[index]), parent_(&parent), row_(parent.row_),
           notes_(parent.notes_), index_(index), place_(Place::Item) {}
 
     // The field `key` that the object `parent` lacks: its place is the object's.
@@ -45,7 +44,7 @@ public:
     }
 
     const JsonValue& Value() const { return value_; }
-    const FieldSpec* Spec() const { return spec_; }
+    const FieldRow* RowIfAny() const { return row_; }
     std::string Path() const; // `actors[1].name`; empty for the root
 
     // An error about the value, at its place in the text.
@@ -90,14 +89,14 @@ private:
     JsonField(const JsonField& parent, std::string_view missingKey)
         : value_(parent.value_), parent_(&parent), notes_(parent.notes_), key_(missingKey),
           place_(Place::Missing) {}
-    const FieldSpec& Row() const; // spec_, which a typed read needs
+    const FieldRow& Row() const; // row_, which a typed read needs
     // The byte of the text where the value (or its key) starts.
     std::size_t Offset(bool key) const;
 
     const JsonValue& value_;
     const JsonField* parent_ = nullptr;
     const JsonDocument* document_ = nullptr; // the root's
-    const FieldSpec* spec_ = nullptr;
+    const FieldRow* row_ = nullptr;
     std::vector<std::string>* notes_ = nullptr;
     std::string_view key_;
     std::size_t index_ = 0;
@@ -106,7 +105,7 @@ private:
 
 template <class T>
 T JsonField::Read() const {
-    const FieldSpec& row = Row();
+    const FieldRow& row = Row();
     const auto wrong = [&row]() -> T {
         throw std::logic_error("the table reads " + std::string(row.name) + " as another type");
     };
@@ -139,9 +138,9 @@ T JsonField::Read() const {
 // it hands out belong to it.
 class JsonObject {
 public:
-    // `field` as an object of its row's `object`, or of `spec`.
+    // `field` as an object of its row's `object`, or of `table`.
     explicit JsonObject(const JsonField& field);
-    JsonObject(const JsonField& field, const ObjectSpec& spec);
+    JsonObject(const JsonField& field, const ObjectTable& table);
 
     // The field `key`, a row of the table, if the object holds it. A field whose name changed is
     // read by its old name too, with a note, until the next version; both names in one object are
@@ -157,7 +156,7 @@ public:
     }
 
     // The fields of one kind of the object too (an event's type), once it is known.
-    void AddVariant(const ObjectSpec& variant);
+    void AddVariant(const ObjectTable& variant);
 
     // Refuses a member that no row took. Every row must have been asked for.
     void Finish() const;
@@ -165,13 +164,13 @@ public:
 
 private:
     void ReadInto(void* owner);
-    std::optional<JsonField> Find(const FieldSpec& row);
-    const FieldSpec* Row(std::string_view key, bool orOldName) const;
-    std::optional<JsonField> Take(std::string_view key, const FieldSpec& row);
+    std::optional<JsonField> Find(const FieldRow& row);
+    const FieldRow* Row(std::string_view key, bool orOldName) const;
+    std::optional<JsonField> Take(std::string_view key, const FieldRow& row);
 
     JsonField field_;
-    std::vector<const ObjectSpec*> specs_; // the object's, and its variant's
-    std::bitset<64> asked_;                // by row: the object's rows, then the variant's
+    std::vector<const ObjectTable*> tables_; // the object's, and its variant's
+    std::bitset<64> asked_;                  // by row: the object's rows, then the variant's
     // Which members were taken, by member: most objects have few.
     std::bitset<64> fewTaken_;
     std::vector<bool> manyTaken_;

@@ -32,7 +32,7 @@ constexpr double kWhole32 = 0xFFFFFFFF;
 
 // ----- The player and the companion ------------------------------------------------------------
 
-constexpr FieldSpec kPlayerFields[] = {
+constexpr FieldRow kPlayerFields[] = {
     {.name = "position",
      .kind = ValueKind::Coordinates,
      .description = "Where the player stands (the feet); shots leave 100 units above it.",
@@ -47,20 +47,20 @@ constexpr FieldSpec kPlayerFields[] = {
      .defaultValue = "[0, 1, 0]",
      .keep = Keep<&PlayerSetup::facing>},
 };
-constexpr ObjectSpec kPlayer{"player", "player", kPlayerFields, {}};
+constexpr ObjectTable kPlayer{"player", "player", kPlayerFields, {}};
 
-constexpr FieldSpec kCompanionFields[] = {
+constexpr FieldRow kCompanionFields[] = {
     {.name = "target",
      .kind = ValueKind::NameOrNull,
      .description = "The companion's lock-on target at the start: an actor's name, or null.",
      .defaultValue = "null",
      .keep = Keep<&CompanionSetup::target>},
 };
-constexpr ObjectSpec kCompanion{"companion", "companion", kCompanionFields, {}};
+constexpr ObjectTable kCompanion{"companion", "companion", kCompanionFields, {}};
 
 // ----- Actors and spells -----------------------------------------------------------------------
 
-constexpr FieldSpec kActorFields[] = {
+constexpr FieldRow kActorFields[] = {
     {.name = "name",
      .kind = ValueKind::Name,
      .description = "The actor's name in the report and the picture; unique, and not \"player\".",
@@ -182,9 +182,9 @@ constexpr FieldSpec kActorFields[] = {
      .defaultValue = "130",
      .keep = Keep<&sim::ActorDesc::height>},
 };
-constexpr ObjectSpec kActor{"actor", "an actor", kActorFields, {}};
+constexpr ObjectTable kActor{"actor", "an actor", kActorFields, {}};
 
-constexpr FieldSpec kSpellFields[] = {
+constexpr FieldRow kSpellFields[] = {
     {.name = "name",
      .kind = ValueKind::Name,
      .description = "What cast events name; unique.",
@@ -229,11 +229,11 @@ constexpr FieldSpec kSpellFields[] = {
      .defaultValue = "1",
      .keep = Keep<&SpellSetup::desc, &sim::SpellDesc::requiredField>},
 };
-constexpr ObjectSpec kSpell{"spell", "a spell", kSpellFields, {}};
+constexpr ObjectTable kSpell{"spell", "a spell", kSpellFields, {}};
 
 // ----- The timeline ----------------------------------------------------------------------------
 
-constexpr FieldSpec kDirection = {
+constexpr FieldRow kDirection = {
     .name = "direction",
     .kind = ValueKind::Direction,
     .description = "Where the shot or cast goes.",
@@ -242,7 +242,7 @@ constexpr FieldSpec kDirection = {
     .keep = Keep<&Event::direction>,
 };
 
-constexpr FieldSpec kMessageFields[] = {
+constexpr FieldRow kMessageFields[] = {
     {.name = "message",
      .kind = ValueKind::Whole,
      .description = "The message the host sends the plug-in: 6, \"input loaded\", makes it look "
@@ -251,7 +251,7 @@ constexpr FieldSpec kMessageFields[] = {
      .defaultValue = "6",
      .keep = Keep<&Event::message>},
 };
-constexpr FieldSpec kShootFields[] = {
+constexpr FieldRow kShootFields[] = {
     kDirection,
     {.name = "speed",
      .kind = ValueKind::Positive,
@@ -261,7 +261,7 @@ constexpr FieldSpec kShootFields[] = {
      .defaultValue = "3000",
      .keep = Keep<&Event::speed>},
 };
-constexpr FieldSpec kCastFields[] = {
+constexpr FieldRow kCastFields[] = {
     {.name = "spell",
      .kind = ValueKind::Name,
      .description = "The name of one of the spells.",
@@ -286,7 +286,7 @@ constexpr FieldSpec kCastFields[] = {
      .defaultValue = "true",
      .keep = Keep<&Event::missile>},
 };
-constexpr FieldSpec kPressFields[] = {
+constexpr FieldRow kPressFields[] = {
     {.name = "hold",
      .kind = ValueKind::Positive,
      .description = "How long the toggle control is held; past 2 s it switches homing off or on.",
@@ -295,18 +295,19 @@ constexpr FieldSpec kPressFields[] = {
      .required = true,
      .keep = Keep<&Event::hold>},
 };
-constexpr FieldSpec kCompanionChangeFields[] = {
+constexpr FieldRow kCompanionChangeFields[] = {
     {.name = "target",
      .kind = ValueKind::NameOrNull,
      .description = "The companion's new lock-on target: an actor's name, or null.",
      .required = true,
      .keep = Keep<&Event::companionTarget>},
 };
-constexpr ObjectSpec kMessage{"message", "a message event", kMessageFields, {}};
-constexpr ObjectSpec kShoot{"shoot", "a shoot event", kShootFields, {}};
-constexpr ObjectSpec kCast{"cast", "a cast event", kCastFields, {}};
-constexpr ObjectSpec kPress{"press", "a press event", kPressFields, {}};
-constexpr ObjectSpec kCompanionChange{"companion", "a companion event", kCompanionChangeFields, {}};
+constexpr ObjectTable kMessage{"message", "a message event", kMessageFields, {}};
+constexpr ObjectTable kShoot{"shoot", "a shoot event", kShootFields, {}};
+constexpr ObjectTable kCast{"cast", "a cast event", kCastFields, {}};
+constexpr ObjectTable kPress{"press", "a press event", kPressFields, {}};
+constexpr ObjectTable kCompanionChange{
+    "companion", "a companion event", kCompanionChangeFields, {}};
 
 constexpr ObjectVariant kEventTypes[] = {
     {"message", EventType::Message, &kMessage},
@@ -315,7 +316,7 @@ constexpr ObjectVariant kEventTypes[] = {
     {"press", EventType::Press, &kPress},
     {"companion", EventType::Companion, &kCompanionChange},
 };
-constexpr FieldSpec kEventFields[] = {
+constexpr FieldRow kEventFields[] = {
     {.name = "at",
      .kind = ValueKind::Number,
      .description = "When it happens, from 0 to the scenario's duration.",
@@ -327,11 +328,11 @@ constexpr FieldSpec kEventFields[] = {
      .description = "What happens.",
      .required = true},
 };
-constexpr ObjectSpec kEvent{"event", "an event", kEventFields, kEventTypes};
+constexpr ObjectTable kEvent{"event", "an event", kEventFields, kEventTypes};
 
 // ----- The scenario ----------------------------------------------------------------------------
 
-constexpr FieldSpec kScenarioFields[] = {
+constexpr FieldRow kScenarioFields[] = {
     {.name = "$schema",
      .kind = ValueKind::Text,
      .description = "The schema this file follows, for editors; the sandbox does not read it.",
@@ -393,25 +394,25 @@ constexpr FieldSpec kScenarioFields[] = {
      .required = true,
      .object = &kEvent},
 };
-constexpr ObjectSpec kScenario{"scenario", "the top level", kScenarioFields, {}};
+constexpr ObjectTable kScenario{"scenario", "the top level", kScenarioFields, {}};
 
-constexpr std::array<const ObjectSpec*, 11> kAllObjects = {
+constexpr std::array<const ObjectTable*, 11> kAllObjects = {
     &kScenario, &kPlayer, &kCompanion, &kActor, &kSpell,           &kEvent,
     &kMessage,  &kShoot,  &kCast,      &kPress, &kCompanionChange,
 };
 
 } // namespace
 
-const ObjectSpec& ScenarioObject() {
+const ObjectTable& ScenarioObject() {
     return kScenario;
 }
 
-std::span<const ObjectSpec* const> AllObjects() {
+std::span<const ObjectTable* const> AllObjects() {
     return kAllObjects;
 }
 
-const FieldSpec* FieldOf(const ObjectSpec& object, std::string_view name, bool orOldName) {
-    for (const FieldSpec& field : object.fields) {
+const FieldRow* FieldOf(const ObjectTable& object, std::string_view name, bool orOldName) {
+    for (const FieldRow& field : object.fields) {
         if (field.name == name || (orOldName && !field.oldName.empty() && field.oldName == name)) {
             return &field;
         }

@@ -19,7 +19,7 @@
 namespace sandbox {
 
 class JsonField;
-struct ObjectSpec;
+struct ObjectTable;
 
 enum class ValueKind : std::uint8_t {
     Text,         // a string
@@ -38,7 +38,7 @@ enum class ValueKind : std::uint8_t {
     EventType,    // the name of one of the object's variants
 };
 
-struct FieldSpec {
+struct FieldRow {
     std::string_view name;
     ValueKind kind;
     std::string_view description; // one line, for the schema and the messages
@@ -49,10 +49,10 @@ struct FieldSpec {
     // The value an absent field takes, as JSON, which the reader reads as if it were given.
     // Empty: no such value (the default is in words, or there is none).
     std::string_view defaultValue = {};
-    std::string_view defaultWords = {}; // the default where it is not a value: "the file's name"
-    std::string_view oldName = {};      // the field's name before this version, still read
-    const ObjectSpec* object = nullptr; // Object, ObjectOrNull, Objects
-    std::size_t maxItems = 0;           // Objects: at most this many; 0: no bound
+    std::string_view defaultWords = {};  // the default where it is not a value: "the file's name"
+    std::string_view oldName = {};       // the field's name before this version, still read
+    const ObjectTable* object = nullptr; // Object, ObjectOrNull, Objects
+    std::size_t maxItems = 0;            // Objects: at most this many; 0: no bound
     // Stores the field's value, read as the table says, into the object being built. Null for a
     // field that its section reads itself.
     void (*keep)(const JsonField& field, void* owner) = nullptr;
@@ -62,23 +62,23 @@ struct FieldSpec {
 struct ObjectVariant {
     std::string_view name; // the EventType field's value: "shoot"
     EventType type;
-    const ObjectSpec* fields;
+    const ObjectTable* fields;
 };
 
-struct ObjectSpec {
+struct ObjectTable {
     std::string_view key;  // names it in the schema's words: "actor"
     std::string_view noun; // in a message: "an actor"
-    std::span<const FieldSpec> fields;
+    std::span<const FieldRow> fields;
     std::span<const ObjectVariant> variants; // the fields of each kind, besides `fields`
 };
 
 // The scenario itself, the root of the table.
-const ObjectSpec& ScenarioObject();
+const ObjectTable& ScenarioObject();
 
 // Every object of the table, the root first; variants after the object they belong to.
-std::span<const ObjectSpec* const> AllObjects();
+std::span<const ObjectTable* const> AllObjects();
 
 // The field named `name` (or, with `orOldName`, whose old name it is) of `object`, or null.
-const FieldSpec* FieldOf(const ObjectSpec& object, std::string_view name, bool orOldName = true);
+const FieldRow* FieldOf(const ObjectTable& object, std::string_view name, bool orOldName = true);
 
 } // namespace sandbox

@@ -87,7 +87,7 @@ std::string HexadecimalPattern(double limit) {
 }
 
 // The line an editor shows for a field: what it is, what it takes, its default.
-std::string Described(const FieldSpec& row) {
+std::string Described(const FieldRow& row) {
     std::string text(row.description);
     const std::string unit = row.unit.empty() ? "" : " " + std::string(row.unit);
     switch (row.kind) {
@@ -129,7 +129,7 @@ std::string Described(const FieldSpec& row) {
     return text;
 }
 
-void WriteObject(JsonWriter& json, const ObjectSpec& object, bool orNull);
+void WriteObject(JsonWriter& json, const ObjectTable& object, bool orNull);
 
 void WriteWhole(JsonWriter& json, double limit) {
     json.Key("anyOf");
@@ -159,7 +159,7 @@ void WriteText(JsonWriter& json, bool name) {
 }
 
 // The value of `row`, a field of `owner`.
-void WriteValue(JsonWriter& json, const FieldSpec& row, const ObjectSpec& owner) {
+void WriteValue(JsonWriter& json, const FieldRow& row, const ObjectTable& owner) {
     switch (row.kind) {
     case ValueKind::Text:
     case ValueKind::Name:
@@ -238,8 +238,8 @@ void WriteValue(JsonWriter& json, const FieldSpec& row, const ObjectSpec& owner)
     }
 }
 
-void WriteField(JsonWriter& json, const FieldSpec& row, std::string_view name,
-                const ObjectSpec& owner) {
+void WriteField(JsonWriter& json, const FieldRow& row, std::string_view name,
+                const ObjectTable& owner) {
     json.Key(name);
     json.BeginObject();
     if (name == row.name) {
@@ -259,15 +259,15 @@ void WriteField(JsonWriter& json, const FieldSpec& row, std::string_view name,
 }
 
 // The fields of `owner`, after those of `named`, which are described where their own object is.
-void WriteProperties(JsonWriter& json, const ObjectSpec& owner,
-                     std::span<const FieldSpec> named = {}) {
+void WriteProperties(JsonWriter& json, const ObjectTable& owner,
+                     std::span<const FieldRow> named = {}) {
     json.Key("properties");
     json.BeginObject();
-    for (const FieldSpec& row : named) {
+    for (const FieldRow& row : named) {
         json.Key(row.name);
         json.Written("{}");
     }
-    for (const FieldSpec& row : owner.fields) {
+    for (const FieldRow& row : owner.fields) {
         WriteField(json, row, row.name, owner);
         if (!row.oldName.empty()) {
             WriteField(json, row, row.oldName, owner);
@@ -276,9 +276,9 @@ void WriteProperties(JsonWriter& json, const ObjectSpec& owner,
     json.EndObject();
 }
 
-void WriteRequired(JsonWriter& json, std::span<const FieldSpec> rows) {
+void WriteRequired(JsonWriter& json, std::span<const FieldRow> rows) {
     std::vector<std::string_view> required;
-    for (const FieldSpec& row : rows) {
+    for (const FieldRow& row : rows) {
         if (row.required) {
             required.push_back(row.name);
         }
@@ -294,9 +294,9 @@ void WriteRequired(JsonWriter& json, std::span<const FieldSpec> rows) {
 }
 
 // A field and its old name, never both.
-void WriteRenames(JsonWriter& json, std::span<const FieldSpec> rows) {
+void WriteRenames(JsonWriter& json, std::span<const FieldRow> rows) {
     bool any = false;
-    for (const FieldSpec& row : rows) {
+    for (const FieldRow& row : rows) {
         if (row.oldName.empty()) {
             continue;
         }
@@ -314,9 +314,9 @@ void WriteRenames(JsonWriter& json, std::span<const FieldSpec> rows) {
 }
 
 // The fields of each kind of the object, each kind told by the value of its EventType field.
-void WriteVariants(JsonWriter& json, const ObjectSpec& object) {
-    const FieldSpec* chooser = nullptr;
-    for (const FieldSpec& row : object.fields) {
+void WriteVariants(JsonWriter& json, const ObjectTable& object) {
+    const FieldRow* chooser = nullptr;
+    for (const FieldRow& row : object.fields) {
         chooser = row.kind == ValueKind::EventType ? &row : chooser;
     }
     json.Key("allOf");
@@ -338,7 +338,7 @@ void WriteVariants(JsonWriter& json, const ObjectSpec& object) {
     json.EndArray();
 }
 
-void WriteObject(JsonWriter& json, const ObjectSpec& object, bool orNull) {
+void WriteObject(JsonWriter& json, const ObjectTable& object, bool orNull) {
     if (orNull) {
         json.Key("type");
         json.Written(R"(["object","null"])");

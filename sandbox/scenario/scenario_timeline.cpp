@@ -29,7 +29,7 @@ double ReadTime(JsonObject& event, const Scenario& scenario) {
 const ObjectVariant& ReadType(JsonObject& event) {
     JsonField field = event.Get("type");
     const std::string type = field.String();
-    const auto variants = event.Self().Spec()->object->variants;
+    const auto variants = event.Self().RowIfAny()->object->variants;
     const auto found = std::find_if(variants.begin(), variants.end(),
                                     [&type](const ObjectVariant& v) { return v.name == type; });
     if (found == variants.end()) {

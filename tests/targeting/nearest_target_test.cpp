@@ -40,9 +40,9 @@ TEST_F(NearestTargetTest, FailedCheckEndsTheCandidatesTurn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game().Reset();
-        ActorDesc failingSpec = c.failing;
-        failingSpec.position = {100.0f, 0.0f, 0.0f};
-        const sim::Actor& failing = Add(failingSpec);
+        ActorDesc failingDesc = c.failing;
+        failingDesc.position = {100.0f, 0.0f, 0.0f};
+        const sim::Actor& failing = Add(failingDesc);
         const sim::Actor& passing = Add({.position = {0.0f, 500.0f, 0.0f}});
         ListInOrder({&failing, &passing});
 
